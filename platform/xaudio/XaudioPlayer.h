@@ -1,0 +1,54 @@
+#pragma once
+// Player component over the run-time loaded decoding library (libxaudio). Operations send control
+// messages to the library's player thread; its notifications come back as these signals, raised on
+// the thread that owns the component through its event loop (so also inside modal dialogs' loops).
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+// Raised by every operation while the library can't be used, and by Init when it fails.
+class XaudioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TXaudioPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit TXaudioPlayer(QObject* parent = nullptr);
+    ~TXaudioPlayer() override;
+
+    // Default: the library beside the executable ("libxaudio.so" on Linux, "xaudio.dll" on Windows).
+    QString XaudioPath() const;
+    void setXaudioPath(const QString& path);
+    // 2 below normal, 3 normal (default), 4 above normal ...; passed to the library only when not 3.
+    int Priority() const;
+    void setPriority(int priority);
+
+    void Init();
+    void InputOpen(const QString& name);
+    void InputClose();
+    void InputSeek(quint32 offset, quint32 range);
+    void OutputOpen(const QString& name); // "wav:" + path, or empty for the sound card
+    void OutputClose();
+    void OutputReset();
+    void Play();
+    void Pause();
+    void Stop();
+
+signals:
+    void OnNotifyPlayerState(int state);       // 0 stopped, 1 playing, 2 paused, 3 end of input
+    void OnNotifyInputState(int state);        // 0 opened
+    void OnNotifyInputPosition(quint32 offset, quint32 range);
+    void OnNotifyOutputState(int state);       // 1 closed
+    void OnNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
+    void OnNotifyStreamDuration(quint32 seconds);
+    void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels);
+    void OnNotifyError(const QString& text);   // an input or output could not be opened or decoded
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
