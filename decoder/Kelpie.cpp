@@ -1,5 +1,7 @@
 #include "Kelpie.h"
 
+#include "SyncPatternSearch.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
@@ -58,13 +60,6 @@ std::function<void()>& DispatchHook()
 uint32_t BigEndian32(const uint8_t* bytes)
 {
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-// True when any of the four bytes is 0xFF, that is when ~value has a zero byte.
-bool HasFFByte(uint32_t value)
-{
-    const uint32_t inverted = ~value;
-    return ((inverted - 0x01010101u) & value & 0x80808080u) != 0;
 }
 
 std::string FixedText(const QString& text)
@@ -228,7 +223,7 @@ void TMPEGAudio::Load()
         return;
     }
     FirstFramePos = 0;
-    // A pipe or device never ends or blocks; only regular files are read.
+    // A pipe or a device may block or never end: only regular files are read.
     BufferedFileReader file;
     if (!name.isFile() || !file.open(fullPath))
         return;
@@ -291,8 +286,8 @@ void TMPEGAudio::ReadFile(BufferedFileReader& file, const QString& fullPath)
 }
 
 // Steps one byte at a time from the window on until the window decodes to a valid header or the end
-// of the file, dispatching messages at every position that is a multiple of 300. Runs of bytes that
-// can't complete a sync pattern are stepped over at once: their decodes would fail at the sync test
+// of the file, dispatching messages at every position that is a multiple of 300. Runs of bytes in
+// which no sync pattern starts are stepped over at once: their decodes would fail at the sync test
 // and change nothing.
 void TMPEGAudio::ScanForHeader(BufferedFileReader& file, uint32_t window)
 {
@@ -314,11 +309,10 @@ void TMPEGAudio::ScanForHeader(BufferedFileReader& file, uint32_t window)
             return; // the file got shorter or can't be read: its end for the scan
         bytes = bytes.first(size_t(std::min<int64_t>(int64_t(bytes.size()), length - position)));
 
+        // A pattern starting in the window's last three bytes, or a reset still due, takes single steps.
         size_t step = 1;
-        if (!HasFFByte(window)) {
-            const auto* ff = static_cast<const uint8_t*>(std::memchr(bytes.data(), 0xFF, bytes.size()));
-            step = std::max<size_t>(1, ff ? size_t(ff - bytes.data()) : bytes.size());
-        }
+        if (!headerFieldsSet && !HasSyncPattern(window << 8 | bytes[0]))
+            step = std::max<size_t>(1, FindSyncPattern(bytes.data(), bytes.size()));
         if (step >= 4) {
             window = BigEndian32(bytes.data() + step - 4);
         } else {

@@ -1,6 +1,7 @@
 // The byte scan: where it dispatches messages, and that its stepping over bytes that can't hold a
 // sync pattern tests the same positions in the same order as a plain byte-by-byte scan.
 #include "KelpieFixtures.h"
+#include "SyncPatternSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,45 @@ TEST_F(KelpieScan, SameTestsDispatchesAndResultAsAPlainByteByByteScan)
         EXPECT_EQ(recorder.positions, plain.dispatches);
     }
     EXPECT_GT(totalRejections, 100); // the noise did put candidates in the scan's way
+}
+
+size_t FirstSyncPatternPlainly(const Bytes& bytes)
+{
+    for (size_t at = 0; at + 1 < bytes.size(); ++at) {
+        if (bytes[at] == 0xFF && (bytes[at + 1] & 0xE0) == 0xE0)
+            return at;
+    }
+    return bytes.empty() ? 0 : bytes.size() - 1;
+}
+
+TEST(FindSyncPattern, FindsTheFirstPatternAtEveryOffsetAndLength)
+{
+    std::mt19937 random(11);
+    for (size_t length = 0; length <= 200; ++length) {
+        Bytes bytes(length);
+        for (size_t i = 0; i < length; ++i) { // 0xFF and bytes of 0xE0 or more are common, patterns not
+            const bool afterFF = i > 0 && bytes[i - 1] == 0xFF;
+            bytes[i] = !afterFF && random() % 3 == 0 ? 0xFF : uint8_t(random() % (afterFF ? 0xE0 : 0x100));
+        }
+        ASSERT_EQ(FindSyncPattern(bytes.data(), length), FirstSyncPatternPlainly(bytes)) << length;
+        for (size_t at = 0; at + 1 < length; ++at) {
+            Bytes planted = bytes;
+            planted[at] = 0xFF;
+            planted[at + 1] = uint8_t(0xE0 + random() % 0x20);
+            ASSERT_EQ(FindSyncPattern(planted.data(), length), FirstSyncPatternPlainly(planted))
+                << length << " " << at;
+        }
+    }
+}
+
+TEST(HasSyncPattern, LooksAtPairsStartingInTheFirstThreeBytes)
+{
+    EXPECT_TRUE(HasSyncPattern(0xFFE00000));
+    EXPECT_TRUE(HasSyncPattern(0x00FFE000));
+    EXPECT_TRUE(HasSyncPattern(0x0000FFFF));
+    EXPECT_FALSE(HasSyncPattern(0x000000FF));
+    EXPECT_FALSE(HasSyncPattern(0xFFDFFFDF));
+    EXPECT_FALSE(HasSyncPattern(0x7FE07FE0));
 }
 
 } // namespace
