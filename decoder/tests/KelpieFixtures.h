@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -105,6 +106,38 @@ inline Bytes TagBytes(const Tag& tag)
     put(97, tag.comment, 30);
     bytes[127] = tag.genre;
     return bytes;
+}
+
+inline void ExpectStream(const TMPEGAudioInfo& info, uint8_t version, uint8_t layer, int32_t sampleRate, int32_t bitRate)
+{
+    EXPECT_EQ(info.Version, version);
+    EXPECT_EQ(info.Layer, layer);
+    EXPECT_EQ(info.SampleRate, sampleRate);
+    EXPECT_EQ(info.BitRate, bitRate);
+}
+
+// The tag fields of a record, as a test expects them.
+struct TagFields {
+    std::string tagId, title, artist, album, year, comment;
+    uint8_t track = 0;
+    uint8_t genre = 0;
+};
+
+inline TagFields NoTag(const std::string& title)
+{
+    return {"BAD", title, "[notag]", "[notag]", "    ", "[notag]", 0, 255};
+}
+
+inline void ExpectTagFields(const TMPEGAudioInfo& info, const TagFields& expected)
+{
+    EXPECT_EQ(info.TagId, expected.tagId);
+    EXPECT_EQ(info.Title, expected.title);
+    EXPECT_EQ(info.Artist, expected.artist);
+    EXPECT_EQ(info.Album, expected.album);
+    EXPECT_EQ(info.Year, expected.year);
+    EXPECT_EQ(info.Comment, expected.comment);
+    EXPECT_EQ(info.Track, expected.track);
+    EXPECT_EQ(info.Genre, expected.genre);
 }
 
 inline void Append(Bytes& bytes, const Bytes& more)

@@ -1,5 +1,5 @@
 // Frame header decoding, frame lengths, the validity test and the small conversions of the reader.
-#include "Kelpie.h"
+#include "KelpieFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -244,17 +244,9 @@ TEST(TMPEGAudio, NewObjectIsAllZeroAndClearSetsDefaults)
     reader.Info.FullPath = "/somewhere/file.mp3";
     reader.Info.BitRate = 128;
     reader.Clear();
-    const TMPEGAudioInfo& info = reader.Info;
-    EXPECT_EQ(info.TagId, "BAD");
-    EXPECT_EQ(info.Title, "[notag]");
-    EXPECT_EQ(info.Artist, "[notag]");
-    EXPECT_EQ(info.Album, "[notag]");
-    EXPECT_EQ(info.Comment, "[notag]");
-    EXPECT_EQ(info.Year, "    ");
-    EXPECT_EQ(info.Genre, 255);
-    EXPECT_EQ(info.Track, 0);
-    EXPECT_EQ(info.BitRate, 0);
-    EXPECT_TRUE(info.FullPath.isEmpty());
+    fixtures::ExpectTagFields(reader.Info, fixtures::NoTag("[notag]"));
+    EXPECT_EQ(reader.Info.BitRate, 0);
+    EXPECT_TRUE(reader.Info.FullPath.isEmpty());
 }
 
 TEST(DispatchPendingMessages, CallsTheHookWhenSet)

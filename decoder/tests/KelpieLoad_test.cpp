@@ -50,10 +50,7 @@ TEST_F(KelpieLoad, ConstantBitRateStreamOf4MB)
         const TMPEGAudioInfo& info = read(path);
         ASSERT_TRUE(reader.IsMPEGAudio());
         EXPECT_EQ(reader.FirstFramePos, 0);
-        EXPECT_EQ(info.Version, 1);
-        EXPECT_EQ(info.Layer, 3);
-        EXPECT_EQ(info.SampleRate, 44100);
-        EXPECT_EQ(info.BitRate, 128);
+        ExpectStream(info, 1, 3, 44100, 128);
         EXPECT_EQ(info.Duration, 250u);
         EXPECT_EQ(info.FrameLength, secondPadded ? 418 : 417);
         EXPECT_EQ(info.Padding, secondPadded);
@@ -61,15 +58,7 @@ TEST_F(KelpieLoad, ConstantBitRateStreamOf4MB)
         EXPECT_NE(info.FileDateTime, 0);
         EXPECT_EQ(info.FullPath, path);
         EXPECT_EQ(reader.PlayTime(), QTime(0, 4, 10));
-        // No tag: the file's name stands for the title.
-        EXPECT_EQ(info.TagId, "BAD");
-        EXPECT_EQ(info.Title, "cbr.mp3");
-        EXPECT_EQ(info.Artist, "[notag]");
-        EXPECT_EQ(info.Album, "[notag]");
-        EXPECT_EQ(info.Comment, "[notag]");
-        EXPECT_EQ(info.Year, "    ");
-        EXPECT_EQ(info.Genre, 255);
-        EXPECT_EQ(info.Track, 0);
+        ExpectTagFields(info, NoTag("cbr.mp3")); // the file's name stands for the title
     }
 }
 
@@ -223,14 +212,8 @@ TEST_F(KelpieLoad, TagFieldsPaddedWithZeroBytes)
     Append(bytes, TagBytes(tag));
     const TMPEGAudioInfo& info = read("tagged.mp3", bytes);
     ASSERT_TRUE(reader.IsMPEGAudio());
-    EXPECT_EQ(info.TagId, "TAG");
-    EXPECT_EQ(info.Title, "Title");
-    EXPECT_EQ(info.Artist, " Artist");
-    EXPECT_EQ(info.Album, "Album");
-    EXPECT_EQ(info.Year, std::string("19\0\0", 4));
-    EXPECT_EQ(info.Comment, comment);
-    EXPECT_EQ(info.Track, uint8_t('!'));
-    EXPECT_EQ(info.Genre, 125);
+    // The comment's last byte is the track number.
+    ExpectTagFields(info, {"TAG", "Title", " Artist", "Album", std::string("19\0\0", 4), comment, '!', 125});
     EXPECT_EQ(GenreName(info.Genre), "Dance Hall");
 }
 

@@ -93,11 +93,8 @@ TEST(KelpieCorpus, KnownStreams)
         if (!c.valid)
             continue;
         EXPECT_EQ(reader.FirstFramePos, c.firstFramePos);
-        EXPECT_EQ(reader.Info.Version, c.version);
-        EXPECT_EQ(reader.Info.Layer, c.layer);
+        ExpectStream(reader.Info, c.version, c.layer, c.sampleRate, c.bitRate);
         EXPECT_EQ(reader.Info.Mode, c.mode);
-        EXPECT_EQ(reader.Info.SampleRate, c.sampleRate);
-        EXPECT_EQ(reader.Info.BitRate, c.bitRate);
     }
     EXPECT_EQ(ReadFile(kCorpus + "/l3-nonstandard-small.bit").Info.FileLength, 0);
 }
@@ -163,19 +160,10 @@ TEST_F(KelpieEncoded, ConstantBitRateWithTag)
     const TMPEGAudioInfo& info = reader.Info;
     ASSERT_TRUE(reader.IsMPEGAudio());
     EXPECT_EQ(reader.FirstFramePos, 0);
-    EXPECT_EQ(info.Version, 1);
-    EXPECT_EQ(info.Layer, 3);
-    EXPECT_EQ(info.SampleRate, 44100);
-    EXPECT_EQ(info.BitRate, 128);
+    ExpectStream(info, 1, 3, 44100, 128);
     EXPECT_EQ(info.Duration, uint32_t(info.FileLength * 8 / 128'000));
     EXPECT_EQ(info.Duration, 12u);
-    EXPECT_EQ(info.TagId, "TAG");
-    EXPECT_EQ(info.Title, "Real title");
-    EXPECT_EQ(info.Artist, "Real artist");
-    EXPECT_EQ(info.Album, "Real album");
-    EXPECT_EQ(info.Year, "1999");
-    EXPECT_EQ(info.Comment, "Real comment");
-    EXPECT_EQ(info.Track, 7);
+    ExpectTagFields(info, {"TAG", "Real title", "Real artist", "Real album", "1999", "Real comment", 7, 17});
     EXPECT_EQ(GenreName(info.Genre), "Rock");
     const std::vector<FileByteRange> expected = {{0, BufferedFileReader::kFirstChunk}, {info.FileLength - 128, 128}};
     EXPECT_EQ(reader.LastRangesRead(), expected);
