@@ -137,9 +137,8 @@ void TPlayerForm::FormCreate()
     PlayList.clear();
     try {
         XaudioPlayer->Init();
-    } catch (const XaudioError& error) {
-        // Told to the user when a playback is asked for: the window has nothing to play before.
-        InitError = QString::fromUtf8(error.what());
+    } catch (const XaudioError&) {
+        // Every later call raises the reason again; a playback reports it when it is asked for.
     }
 }
 
@@ -161,8 +160,9 @@ void TPlayerForm::StartPlayback()
     DirLabel->setText(path);
     try {
         XaudioPlayer->InputOpen(path);
+        InputPending = true;
     } catch (const XaudioError& error) {
-        const QString text = InitError.isEmpty() ? QString::fromUtf8(error.what()) : InitError;
+        const QString text = QString::fromUtf8(error.what());
         StateLabel->setText(QStringLiteral("Error"));
         // The box waits until the window is on screen.
         QTimer::singleShot(0, this, [this, text] { ReportFailure(text); });
@@ -171,7 +171,11 @@ void TPlayerForm::StartPlayback()
 
 void TPlayerForm::XaudioPlayerNotifyInputState(int State)
 {
-    if (State == 0)
+    if (State != 0)
+        return;
+    InputPending = false;
+    // An input that opens after the window was closed is not played.
+    if (isVisible())
         XaudioPlayer->Play();
 }
 
@@ -179,6 +183,10 @@ void TPlayerForm::XaudioPlayerNotifyPlayerState(int State)
 {
     switch (State) {
     case 0:
+        // The library answers in order: a report before it has taken this playback's input answers
+        // the Stop that closed an earlier playback, and must not close this one.
+        if (InputPending)
+            break;
         StateLabel->setText(QStringLiteral("Stopped"));
         if (isVisible())
             close();
@@ -224,6 +232,7 @@ void TPlayerForm::XaudioPlayerNotifyStreamParameters(quint32 Frequency, qint16 B
 
 void TPlayerForm::XaudioPlayerNotifyError(const QString& Text)
 {
+    InputPending = false; // a refused input is answered with an error
     ReportFailure(Text);
 }
 

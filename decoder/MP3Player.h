@@ -60,6 +60,6 @@ private:
     // Shows the failure in the state line and, once per playback, in an error box.
     void ReportFailure(const QString& text);
 
-    QString InitError;
     bool FailureReported = false;
+    bool InputPending = false; // InputOpen sent, its answer not yet come
 };
