@@ -1,6 +1,7 @@
 #include "TextFields.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <stdexcept>
 
 void SetFieldText(QLineEdit* field, const QString& text, int typedLimit)
