@@ -45,7 +45,7 @@ const ActionSpec ActionSpecs[] = {
     {&TMainForm::AboutAction, "AboutAction", "Help", "&About...", "", {}, "", "about"},
     {&TMainForm::VisiteAction, "VisiteAction", "Help", "&Tarvane Home Page", "", {}, "", "homepage"},
     {&TMainForm::HelpAction, "HelpAction", "Help", "Online &Help", "", QKeySequence(Qt::Key_F1), "", "help"},
-    {&TMainForm::MpegInfoAction, "MpegInfoAction", "Option", "&Show MP3 Info", "", {}, "", "info"},
+    {&TMainForm::MpegInfoAction, "MpegInfoAction", "Option", "&Show MP3 Info", "", {}, "", ""}, // shows a check mark
 };
 
 } // namespace
