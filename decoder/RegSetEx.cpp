@@ -46,28 +46,14 @@ void TRegSetEx::BuildBasePath()
     FBasePath += FProductName + u'\\';
 }
 
-bool TRegSetEx::OpenForWrite(const QString& section)
-{
-    return Registry.openKey(FBasePath + section, CreateKeys);
-}
-
-bool TRegSetEx::OpenForRead(const QString& section)
-{
-    return Registry.openKey(FBasePath + section, false);
-}
-
 void TRegSetEx::WriteString(const QString& section, const QString& name, const QString& value)
 {
-    if (OpenForWrite(section))
-        Registry.writeString(name, value);
-    Registry.closeKey();
+    WriteToKey(section, [&] { Registry.writeString(name, value); });
 }
 
 void TRegSetEx::WriteInteger(const QString& section, const QString& name, int32_t value)
 {
-    if (OpenForWrite(section))
-        Registry.writeInteger(name, value);
-    Registry.closeKey();
+    WriteToKey(section, [&] { Registry.writeInteger(name, value); });
 }
 
 void TRegSetEx::WriteBool(const QString& section, const QString& name, bool value)
@@ -77,23 +63,33 @@ void TRegSetEx::WriteBool(const QString& section, const QString& name, bool valu
 
 QString TRegSetEx::ReadString(const QString& section, const QString& name, const QString& defaultValue)
 {
-    QString result = defaultValue;
-    if (OpenForRead(section))
-        result = Registry.readString(name).value_or(defaultValue);
-    Registry.closeKey();
-    return result;
+    return ReadFromKey(section, defaultValue, [&] { return Registry.readString(name); });
 }
 
 int32_t TRegSetEx::ReadInteger(const QString& section, const QString& name, int32_t defaultValue)
 {
-    int32_t result = defaultValue;
-    if (OpenForRead(section))
-        result = Registry.readInteger(name).value_or(defaultValue);
-    Registry.closeKey();
-    return result;
+    return ReadFromKey(section, defaultValue, [&] { return Registry.readInteger(name); });
 }
 
 bool TRegSetEx::ReadBool(const QString& section, const QString& name, bool defaultValue)
 {
     return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+template <class Write>
+void TRegSetEx::WriteToKey(const QString& section, Write write)
+{
+    if (Registry.openKey(FBasePath + section, CreateKeys))
+        write();
+    Registry.closeKey();
+}
+
+template <class T, class Read>
+T TRegSetEx::ReadFromKey(const QString& section, const T& defaultValue, Read read)
+{
+    T result = defaultValue;
+    if (Registry.openKey(FBasePath + section, false))
+        result = read().value_or(defaultValue);
+    Registry.closeKey();
+    return result;
 }

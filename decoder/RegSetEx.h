@@ -35,8 +35,12 @@ public:
 
 private:
     void BuildBasePath();
-    bool OpenForWrite(const QString& section);
-    bool OpenForRead(const QString& section);
+    // Opens the section's key (creating it when CreateKeys), writes, and closes it in every case.
+    template <class Write>
+    void WriteToKey(const QString& section, Write write);
+    // Opens the section's key without creating it, reads, and closes it; the default when absent.
+    template <class T, class Read>
+    T ReadFromKey(const QString& section, const T& defaultValue, Read read);
 
     RegistryAccess Registry;
     int32_t FRootKind = 0;
