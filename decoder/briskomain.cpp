@@ -132,6 +132,8 @@ void TMainForm::CreateControls()
     // The design size, widened where the desktop's font needs more room for the text.
     DragHintPanel->resize(DragHintPanel->sizeHint().expandedTo(QSize(169, 25)));
     DragHintPanel->raise();
+    // Clicks and drops on the hint reach the list beneath it.
+    DragHintPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     AudioFileInfoPanel = NewPanel(central, "AudioFileInfoPanel");
     AudioFileInfoPanel->setFixedWidth(148);

@@ -242,6 +242,13 @@ TEST_F(MainFormTest, DragHintStaysCentredThroughResizesAndTheInfoPanel)
     expectHintCentred();
 }
 
+TEST_F(MainFormTest, ClicksAndDropsOnTheDragHintReachTheList)
+{
+    const QWidget* under = MainForm->Panel1->childAt(MainForm->DragHintPanel->geometry().center());
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(MainForm->FileListView->isAncestorOf(under));
+}
+
 TEST_F(MainFormTest, HiddenDragHintIsNotMovedByResizing)
 {
     MainForm->DragHintPanel->hide();
