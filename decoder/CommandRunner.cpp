@@ -13,7 +13,7 @@ void ShowErrorBox(const QString& text)
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
-    msgbox::show(parent, text, QStringLiteral("Error"), msgbox::Icon::Error);
+    msgbox::show(parent, text, msgbox::ErrorCaption, msgbox::Icon::Error);
 }
 
 } // namespace

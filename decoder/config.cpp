@@ -194,12 +194,12 @@ void TConfigForm::Button1Click()
     if (!QFileInfo(folder).isDir()) {
         const int answer = msgbox::show(this,
                                         QStringLiteral("The output folder '%1' not existing, Do you want create it?").arg(typed),
-                                        QStringLiteral("Confirmation"), msgbox::Icon::Question, msgbox::Buttons::OkCancel);
+                                        msgbox::ConfirmationCaption, msgbox::Icon::Question, msgbox::Buttons::OkCancel);
         if (answer == msgbox::mrCancel)
             return;
         if (folder.isEmpty() || !QDir().mkdir(folder)) {
             msgbox::show(this, QStringLiteral("The output folder '%1' incorrect, choose one again, please.").arg(typed),
-                         QStringLiteral("Error"), msgbox::Icon::Error);
+                         msgbox::ErrorCaption, msgbox::Icon::Error);
             edtOutputFolder->setFocus();
             return;
         }
