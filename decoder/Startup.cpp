@@ -4,6 +4,7 @@
 #include "BriskoApplication.h"
 #include "BriskoIcons.h"
 #include "ConvProc.h"
+#include "Kelpie.h"
 #include "Forms.h"
 #include "MP3Player.h"
 #include "MsgDisp.h"
@@ -51,5 +52,7 @@ std::unique_ptr<TBriskoForms> StartBrisko()
     Application::SetHelpFile(QStringLiteral("BRISKO.html"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brisko"));
     QApplication::setWindowIcon(BriskoIcon(QStringLiteral("brisko")));
+    // The window keeps answering while the reader scans a long file.
+    SetDispatchPendingMessagesHook([] { QCoreApplication::processEvents(); });
     return std::make_unique<TBriskoForms>();
 }

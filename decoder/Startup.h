@@ -17,5 +17,6 @@ private:
     std::unique_ptr<TMainForm> Main;
 };
 
-// Sets the application's title, icon and help file and creates the windows in start-up order.
+// Sets the application's title, icon and help file, lets the reader's scans process pending events,
+// and creates the windows in start-up order.
 std::unique_ptr<TBriskoForms> StartBrisko();

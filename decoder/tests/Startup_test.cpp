@@ -3,6 +3,7 @@
 #include "BriskoComm.h"
 #include "CommandRunner.h"
 #include "ConvProc.h"
+#include "Kelpie.h"
 #include "Forms.h"
 #include "MP3Player.h"
 #include "MsgDisp.h"
@@ -49,6 +50,17 @@ TEST(Startup, CreatesTheSevenWindowsInOrderWithTitleAndHelpFile)
     forms.reset();
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_EQ(AboutForm, nullptr);
+}
+
+TEST(Startup, TheReadersScansLetTheWindowsProcessPendingEvents)
+{
+    TempSettings env;
+    auto forms = StartBrisko();
+    bool processed = false;
+    QMetaObject::invokeMethod(MainForm, [&] { processed = true; }, Qt::QueuedConnection);
+    DispatchPendingMessages();
+    EXPECT_TRUE(processed);
+    SetDispatchPendingMessagesHook({});
 }
 
 TEST(RunCommand, AnUncaughtErrorEndsTheCommandShowsItsTextAndTheProgramGoesOn)
