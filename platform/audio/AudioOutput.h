@@ -44,6 +44,8 @@ signals:
     void failed(const QString& text); // the device went away while playing
 
 private:
+    void start(const QAudioFormat& format);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -69,7 +71,7 @@ public:
     void write(const char* data, qint64 size);
     void pause();
     void resume();
-    // Drops what is queued and not yet heard (stop, seek).
+    // Drops what is queued and not yet heard (stop, seek); a pause stays in force.
     void discard();
     // Blocks until everything written has been heard.
     void drain();
