@@ -13,10 +13,15 @@ namespace {
 constexpr int Rate = 48000;
 } // namespace
 
-TEST(AudioOutput, PlaysWholeBufferAndFinishesAfterItsLastSample)
-{
+// Records the null sink's monitor from before the test's sound starts.
+class AudioOutputHeard : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(recorder.start()); }
     MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
+};
+
+TEST_F(AudioOutputHeard, PlaysWholeBufferAndFinishesAfterItsLastSample)
+{
     AudioOutput output;
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playBuffer(pcm16Format(Rate, 2), sineTone(1100, 400, Rate, 2));
@@ -29,10 +34,8 @@ TEST(AudioOutput, PlaysWholeBufferAndFinishesAfterItsLastSample)
     EXPECT_LE(heard, 440);
 }
 
-TEST(AudioOutput, PlaysFromPullSourceUntilItsEnd)
+TEST_F(AudioOutputHeard, PlaysFromPullSourceUntilItsEnd)
 {
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     QByteArray pcm = sineTone(1400, 300, 22050, 1);
     QTemporaryDir dir;
     QFile source(dir.filePath("tone.raw"));
@@ -46,10 +49,8 @@ TEST(AudioOutput, PlaysFromPullSourceUntilItsEnd)
     EXPECT_GE(toneMilliseconds(recorder.stop(), 1400), 280);
 }
 
-TEST(AudioOutput, StopSilencesAtOnceWithoutFinished)
+TEST_F(AudioOutputHeard, StopSilencesAtOnceWithoutFinished)
 {
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     AudioOutput output;
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playBuffer(pcm16Format(Rate, 1), sineTone(2000, 3000, Rate, 1));
@@ -63,10 +64,8 @@ TEST(AudioOutput, StopSilencesAtOnceWithoutFinished)
     EXPECT_LT(heard, 700);
 }
 
-TEST(AudioOutput, PauseHoldsTheSoundAndResumeGoesOn)
+TEST_F(AudioOutputHeard, PauseHoldsTheSoundAndResumeGoesOn)
 {
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     AudioOutput output;
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playBuffer(pcm16Format(Rate, 2), sineTone(2600, 600, Rate, 2));
@@ -80,22 +79,18 @@ TEST(AudioOutput, PauseHoldsTheSoundAndResumeGoesOn)
     EXPECT_GE(toneMilliseconds(recorder.stop(), 2600), 560);
 }
 
-TEST(AudioOutput, AsyncBufferPlaysAndCleansUp)
+TEST_F(AudioOutputHeard, AsyncBufferPlaysAndCleansUp)
 {
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     playBufferAsync(pcm16Format(Rate, 2), sineTone(3200, 300, Rate, 2));
     QTRY_COMPARE_WITH_TIMEOUT(qApp->findChildren<AudioOutput*>().size(), 0, 5000);
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3200), 280);
 }
 
-TEST(AudioOutput, AsyncWaveFilePlaysRealSoxFile)
+TEST_F(AudioOutputHeard, AsyncWaveFilePlaysRealSoxFile)
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("beep.wav");
     ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "0.3", "sine", "3500", "vol", "0.5"}), 0);
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     playWaveFileAsync(wav);
     QTRY_COMPARE_WITH_TIMEOUT(qApp->findChildren<AudioOutput*>().size(), 0, 5000);
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3500), 280);

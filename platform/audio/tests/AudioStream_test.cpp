@@ -25,10 +25,15 @@ void onPlainThread(F work)
 }
 } // namespace
 
-TEST(AudioStream, WritesFromPlainThreadAtPlaybackPaceAndDrains)
-{
+// Records the null sink's monitor from before the test's sound starts.
+class AudioStreamHeard : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(recorder.start()); }
     MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
+};
+
+TEST_F(AudioStreamHeard, WritesFromPlainThreadAtPlaybackPaceAndDrains)
+{
     onPlainThread([] {
         AudioStream stream(pcm16Format(Rate, 2));
         const QByteArray tone = sineTone(1700, 700, Rate, 2);
@@ -40,10 +45,8 @@ TEST(AudioStream, WritesFromPlainThreadAtPlaybackPaceAndDrains)
     EXPECT_GE(toneMilliseconds(recorder.stop(), 1700), 680);
 }
 
-TEST(AudioStream, DiscardDropsQueuedSoundAndWritingGoesOnAfterDrain)
+TEST_F(AudioStreamHeard, DiscardDropsQueuedSoundAndWritingGoesOnAfterDrain)
 {
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     onPlainThread([] {
         AudioStream stream(pcm16Format(Rate, 1));
         stream.pause();
@@ -62,10 +65,8 @@ TEST(AudioStream, DiscardDropsQueuedSoundAndWritingGoesOnAfterDrain)
     EXPECT_GE(toneMilliseconds(samples, 2300), 560);
 }
 
-TEST(AudioStream, PauseKeepsQueuedSound)
+TEST_F(AudioStreamHeard, PauseKeepsQueuedSound)
 {
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     onPlainThread([] {
         AudioStream stream(pcm16Format(Rate, 2));
         const QByteArray tone = sineTone(2900, 500, Rate, 2);

@@ -28,12 +28,17 @@ bool waitFor(PlayerHarness& harness, int code, int state, int milliseconds = 200
 }
 } // namespace
 
-TEST(Playback, DefaultOutputIsHeardToItsEndAndTellsProgressSmoothly)
+// Records the null sink's monitor from before the test's sound starts.
+class PlaybackHeard : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(recorder.start()); }
+    MonitorRecorder recorder;
+};
+
+TEST_F(PlaybackHeard, DefaultOutputIsHeardToItsEndAndTellsProgressSmoothly)
 {
     QTemporaryDir dir;
     const std::string stream = toneStream(dir, 5000, 2);
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     PlayerHarness harness;
     harness.send(XA_MSG_INPUT_OPEN, stream);
     ASSERT_TRUE(waitFor(harness, XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED));
@@ -62,12 +67,10 @@ TEST(Playback, DefaultOutputIsHeardToItsEndAndTellsProgressSmoothly)
     EXPECT_GE(timecodes.size(), 5u);
 }
 
-TEST(Playback, StopSilencesAtOnce)
+TEST_F(PlaybackHeard, StopSilencesAtOnce)
 {
     QTemporaryDir dir;
     const std::string stream = toneStream(dir, 5300, 3);
-    MonitorRecorder recorder;
-    ASSERT_TRUE(recorder.start());
     PlayerHarness harness;
     harness.send(XA_MSG_INPUT_OPEN, stream);
     harness.send(XA_MSG_PLAY);

@@ -66,12 +66,24 @@ void PlayerHarness::clear()
     notices_.clear();
 }
 
+bool PlayerHarness::open(const std::string& input, const std::string& wav)
+{
+    send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
+    send(XA_MSG_INPUT_OPEN, input);
+    return waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED);
+}
+
+bool PlayerHarness::waitForProgress(double fraction)
+{
+    return waitFor([fraction](const Notice& notice) {
+        return notice.n.code == XA_NOTIFY_INPUT_POSITION && notice.n.offset > fraction * notice.n.range;
+    });
+}
+
 bool PlayerHarness::convert(const std::string& input, const std::string& wav)
 {
     clear();
-    send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
-    send(XA_MSG_INPUT_OPEN, input);
-    if (!waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED))
+    if (!open(input, wav))
         return false;
     send(XA_MSG_PLAY);
     if (!waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF, 120))

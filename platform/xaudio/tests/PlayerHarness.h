@@ -31,7 +31,11 @@ public:
     std::vector<Notice> notices(int code);
     void clear();
 
-    // OutputOpen "wav:" + wav, InputOpen, Play on input opened, wait for the end of the input, and
+    // OutputOpen "wav:" + wav and InputOpen; false when the input doesn't open.
+    bool open(const std::string& input, const std::string& wav);
+    // Waits for a position past `fraction` of the range.
+    bool waitForProgress(double fraction);
+    // open(), Play on input opened, wait for the end of the input, and
     // OutputClose; false when a step doesn't come.
     bool convert(const std::string& input, const std::string& wav);
 

@@ -65,9 +65,7 @@ TEST(Player, ConversionTellsOpenedPlayingPositionsEndAndClosed)
     const std::string stream = makeStream(recipe("cbr"), dir.path().toStdString());
     const std::string wav = dir.filePath("out.wav").toStdString();
     PlayerHarness harness;
-    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
-    harness.send(XA_MSG_INPUT_OPEN, stream);
-    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED));
+    ASSERT_TRUE(harness.open(stream, wav));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(harness.notices(XA_NOTIFY_PLAYER_STATE).size(), 0u) << "decoding started before Play";
     harness.send(XA_MSG_PLAY);
@@ -135,13 +133,9 @@ TEST(Player, PauseHoldsAndPlayResumesLosingNothing)
     const std::string stream = longStream(dir.path().toStdString(), 60);
     const std::string wav = dir.filePath("out.wav").toStdString();
     PlayerHarness harness;
-    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
-    harness.send(XA_MSG_INPUT_OPEN, stream);
-    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED));
+    ASSERT_TRUE(harness.open(stream, wav));
     harness.send(XA_MSG_PLAY);
-    ASSERT_TRUE(harness.waitFor([](const Notice& n) {
-        return n.n.code == XA_NOTIFY_INPUT_POSITION && n.n.offset > n.n.range / 10;
-    }));
+    ASSERT_TRUE(harness.waitForProgress(0.1));
     harness.send(XA_MSG_PAUSE);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PAUSED));
     const auto pausedAt = harness.notices().size();
@@ -169,13 +163,9 @@ TEST(Player, StopAndDeleteMidFileLeaveValidPartialWave)
         const std::string wav = dir.filePath(stop ? "stopped.wav" : "deleted.wav").toStdString();
         {
             PlayerHarness harness;
-            harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
-            harness.send(XA_MSG_INPUT_OPEN, stream);
-            ASSERT_TRUE(harness.waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED));
+            ASSERT_TRUE(harness.open(stream, wav));
             harness.send(XA_MSG_PLAY);
-            ASSERT_TRUE(harness.waitFor([](const Notice& n) {
-                return n.n.code == XA_NOTIFY_INPUT_POSITION && n.n.offset > n.n.range / 20;
-            }));
+            ASSERT_TRUE(harness.waitForProgress(0.05));
             if (stop) {
                 harness.send(XA_MSG_STOP);
                 ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
@@ -256,9 +246,7 @@ TEST(Player, OpeningTheNextOutputFinishesThePrevious)
     PlayerHarness harness;
     for (int i = 0; i < 2; ++i) {
         const std::string wav = folder + "/out" + std::to_string(i) + ".wav";
-        harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
-        harness.send(XA_MSG_INPUT_OPEN, streams[i]);
-        ASSERT_TRUE(harness.waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED));
+        ASSERT_TRUE(harness.open(streams[i], wav));
         harness.send(XA_MSG_PLAY);
         ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
         harness.clear();
@@ -277,8 +265,7 @@ TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
     const std::string stream = longStream(dir.path().toStdString(), 20);
     const std::string wav = dir.filePath("out.wav").toStdString();
     PlayerHarness harness;
-    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + wav);
-    harness.send(XA_MSG_INPUT_OPEN, stream);
+    ASSERT_TRUE(harness.open(stream, wav));
     harness.send(XA_MSG_INPUT_SEEK, {}, 1, 2);
     ASSERT_TRUE(harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_INPUT_TIMECODE && n.n.seconds == 10; }));
     harness.send(XA_MSG_PLAY);
