@@ -46,11 +46,11 @@ public:
 signals:
     void OnNotifyPlayerState(int state);       // 0 stopped, 1 playing, 2 paused, 3 end of input
     void OnNotifyInputState(int state);        // 0 opened
-    void OnNotifyInputPosition(quint32 offset, quint32 range);
+    void OnNotifyInputPosition(quint32 offset, quint32 range); // bytes of the input file
     void OnNotifyOutputState(int state);       // 1 closed
     void OnNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void OnNotifyStreamDuration(quint32 seconds);
-    void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels);
+    void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels); // Hz, kbit/s (VBR: average)
     void OnNotifyError(const QString& text);   // an input or output could not be opened or decoded
 
 private:
