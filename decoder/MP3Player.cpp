@@ -1,6 +1,7 @@
 #include "MP3Player.h"
 
 #include "BriskoComm.h"
+#include "BriskoIcons.h"
 #include "MessageBox.h"
 #include "PlaybackTexts.h"
 #include "XaudioPlayer.h"
@@ -58,7 +59,7 @@ TPlayerForm::~TPlayerForm()
 void TPlayerForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("Play..."));
-    const QIcon icon(QStringLiteral(":/player/player.svg"));
+    const QIcon icon = BriskoIcon(QStringLiteral("play"));
     setWindowIcon(icon);
 
     Image1 = new QLabel(this);
@@ -242,7 +243,7 @@ void TPlayerForm::ReportFailure(const QString& text)
     if (FailureReported || !isVisible())
         return;
     FailureReported = true;
-    msgbox::show(this, text, QStringLiteral("Error"), msgbox::Icon::Error);
+    msgbox::show(this, text, msgbox::ErrorCaption, msgbox::Icon::Error);
 }
 
 void TPlayerForm::showEvent(QShowEvent* event)

@@ -98,7 +98,7 @@ TEST(PlayerForm, StartsReadyWithItsDesignTexts)
 TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
 {
     QTemporaryDir dir;
-    const double tone = 1370;
+    const double tone = 5600;
     TFileParam entry = entryFor(makeMp3(dir, "tone", 3, tone));
     BoxRecorder boxes;
     TPlayerForm form;
@@ -123,7 +123,7 @@ TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
 TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
 {
     QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "short", 0.5, 1710, 1, 22050, 32));
+    TFileParam entry = entryFor(makeMp3(dir, "short", 0.5, 5900, 1, 22050, 32));
     const struct {
         const char* way;
         std::function<void(TPlayerForm&)> close;
@@ -154,7 +154,7 @@ TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
 TEST(PlayerForm, StoppedReportClosesTheWindowInAnyState)
 {
     QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "stop", 0.5, 1990));
+    TFileParam entry = entryFor(makeMp3(dir, "stop", 0.5, 6200));
     TPlayerForm form;
     for (const QString state : {"Playing", "Eof"}) {
         SCOPED_TRACE(state.toStdString());
@@ -170,7 +170,7 @@ TEST(PlayerForm, StoppedReportClosesTheWindowInAnyState)
 TEST(PlayerForm, UnusableLibraryIsToldAndTheWindowStillCloses)
 {
     QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "tone", 0.5, 2110));
+    TFileParam entry = entryFor(makeMp3(dir, "tone", 0.5, 6500));
     const QString notALibrary = dir.filePath("libbroken.so");
     QFile file(notALibrary);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -224,7 +224,7 @@ TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
 TEST(PlayerForm, ALaterPlaybackDoesNotShowTheEarlierFilesTexts)
 {
     QTemporaryDir dir;
-    TFileParam played = entryFor(makeMp3(dir, "first", 2, 2330));
+    TFileParam played = entryFor(makeMp3(dir, "first", 2, 6800));
     TFileParam missing = entryFor(dir.filePath("missing.mp3"));
     BoxRecorder boxes;
     TPlayerForm form;
@@ -248,7 +248,7 @@ TEST(PlayerForm, NoAudioDeviceIsToldAndTheWindowStillCloses)
     QTemporaryDir server;
     qputenv("PULSE_SERVER", ("unix:" + server.filePath("no-server")).toUtf8());
     QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "tone", 1, 2550));
+    TFileParam entry = entryFor(makeMp3(dir, "tone", 1, 7100));
     BoxRecorder boxes;
     TPlayerForm form;
     play(form, entry);
