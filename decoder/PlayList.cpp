@@ -109,3 +109,15 @@ void LoadPlayList(const QString& playListPath, QStringList& paths)
             paths.append(path);
     }
 }
+
+QStringList ExpandPlayLists(const QStringList& files)
+{
+    QStringList paths;
+    for (const QString& file : files) {
+        if (IsPlayListFile(file))
+            LoadPlayList(file, paths);
+        else
+            paths.append(file);
+    }
+    return paths;
+}

@@ -17,6 +17,9 @@ public:
 // Throws PlayListOpenError when an M3U can't be opened; a PLS that can't be read names nothing.
 void LoadPlayList(const QString& playListPath, QStringList& paths);
 
+// The files in order, each playlist among them (".M3U", ".PLS") replaced by what it names.
+QStringList ExpandPlayLists(const QStringList& files);
+
 // The full path of an entry of a playlist in `folder` (which ends with a separator): absolute paths
 // and paths with a drive ("X:\") stay as they are, an entry starting with a separator is rooted at
 // the folder's root, anything else is relative to the folder. On Linux a backslash separates

@@ -49,7 +49,7 @@ TEST(InfoCommand, PrintsThePanelOfEachFile)
     const QStringList two = blocks[1].split(u'\n');
     ASSERT_EQ(two.size(), 17);
     EXPECT_EQ(two[0], second);
-    EXPECT_TRUE(two[4].startsWith(u"96kbit, "_s)) << two[4];
+    EXPECT_TRUE(two[4].startsWith(u"96kbit, "_s)) << two[4].toStdString();
     EXPECT_TRUE(run.err.isEmpty());
 }
 
