@@ -58,8 +58,7 @@ void FileAdder::AddOne(const QString& path)
     if (list_.FindFile(path) >= 0)
         return;
     try {
-        const TFileParam entry = readEntry_(path);
-        list_.Append(entry);
+        list_.Append(readEntry_(path));
     } catch (const std::exception&) {
         readErrors_.append(ReadErrorLine(path));
     }

@@ -7,23 +7,50 @@
 #include <QItemSelection>
 #include <QTreeWidget>
 
-FileListItem::FileListItem(const TFileParam& entry)
-    : Entry(entry)
+FileListItem::FileListItem(TFileParam entry, const QIcon& picture, std::shared_ptr<FileListPaths> paths)
+    : Entry(std::move(entry))
+    , picture_(picture)
+    , paths_(std::move(paths))
 {
-    const bool readable = entry.Status == 0;
-    setIcon(ColName, readable ? ReadableRowIcon() : UnreadableRowIcon());
-    setText(ColName, entry.FileName);
-    setText(ColTime, readable ? FormatPlayTime(entry.Info.Duration) : QStringLiteral("- -"));
-    setText(ColSize, FormatFileSize(entry.Info.FileLength));
-    setText(ColPath, FolderOf(entry.FullPath));
-    setText(ColState, QString::fromLatin1(StateTexts.at(size_t(entry.State))));
-    for (int column : {ColTime, ColSize})
-        setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    paths_->insert(PathKey(Entry.FullPath), this);
+    setText(ColState, QString::fromLatin1(StateTexts.at(size_t(Entry.State))));
+}
+
+QVariant FileListItem::data(int column, int role) const
+{
+    if (role == Qt::DecorationRole && column == ColName)
+        return picture_;
+    if (role == Qt::TextAlignmentRole && (column == ColTime || column == ColSize))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case ColName:
+            return Entry.FileName;
+        case ColTime:
+            return Entry.Status == 0 ? FormatPlayTime(Entry.Info.Duration) : QStringLiteral("- -");
+        case ColSize:
+            return FormatFileSize(Entry.Info.FileLength);
+        case ColPath:
+            return FolderOf(Entry.FullPath);
+        default:
+            break;
+        }
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+FileListItem::~FileListItem()
+{
+    paths_->remove(PathKey(Entry.FullPath), this);
 }
 
 FileList::FileList(QTreeWidget* view)
     : view_(view)
 {
+    if (view_) {
+        readablePicture_ = ReadableRowIcon();
+        unreadablePicture_ = UnreadableRowIcon();
+    }
 }
 
 int FileList::count() const
@@ -50,20 +77,23 @@ bool FileList::isSelected(int row) const
 
 int FileList::FindFile(const QString& path) const
 {
-    for (int row = 0; row < count(); ++row) {
-        const TFileParam* entry = entryAt(row);
-        if (entry && SamePath(entry->FullPath, path))
-            return row;
+    int first = -1;
+    const QString key = PathKey(path);
+    for (auto it = paths_->constFind(key); it != paths_->cend() && it.key() == key; ++it) {
+        // A row taken out of the list but not deleted has no index.
+        const int row = view_->indexOfTopLevelItem(const_cast<FileListItem*>(it.value()));
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
     }
-    return -1;
+    return first;
 }
 
-FileListItem* FileList::Append(const TFileParam& entry)
+FileListItem* FileList::Append(TFileParam entry)
 {
-    TFileParam rowEntry = entry;
-    rowEntry.Index = count();
-    rowEntry.State = fsIdle;
-    auto* item = new FileListItem(rowEntry);
+    entry.Index = count();
+    entry.State = fsIdle;
+    const QIcon& picture = entry.Status == 0 ? readablePicture_ : unreadablePicture_;
+    auto* item = new FileListItem(std::move(entry), picture, paths_);
     view_->addTopLevelItem(item);
     return item;
 }

@@ -52,10 +52,15 @@ bool IsM3uFile(const QString& path)
 
 bool SamePath(const QString& a, const QString& b)
 {
+    return PathKey(a) == PathKey(b);
+}
+
+QString PathKey(const QString& path)
+{
 #ifdef Q_OS_WIN
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return path.toCaseFolded();
 #else
-    return a == b;
+    return path;
 #endif
 }
 

@@ -14,6 +14,8 @@ bool IsM3uFile(const QString& path);
 // Two paths name the same list entry when their texts are equal by the platform's rule: exactly on
 // Linux, ignoring letter case on Windows. Other spellings of one file count as different.
 bool SamePath(const QString& a, const QString& b);
+// Equal for exactly the paths that SamePath takes as the same.
+QString PathKey(const QString& path);
 
 // The folder part of a path, ending with the platform's separator ("/music/a.mp3" gives "/music/").
 QString FolderOf(const QString& path);
