@@ -1,3 +1,4 @@
+#include "CommandRunner.h"
 #include "Forms.h"
 #include "InfoCommand.h"
 #include "Startup.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -23,5 +25,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const auto forms = StartBrisko();
     MainForm->show();
+    // Files and playlists named on the command line (Qt's own options taken out) join the list once
+    // the window shows.
+    const QStringList files = QApplication::arguments().mid(1);
+    if (!files.isEmpty())
+        QTimer::singleShot(0, MainForm, [files] { RunCommand([&] { MainForm->OpenCommandLineFiles(files); }); });
     return QApplication::exec();
 }
