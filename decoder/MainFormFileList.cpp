@@ -29,6 +29,15 @@ std::set<int> RowsOf(const QItemSelection& selection)
     return rows;
 }
 
+// A panel keeps its design width, and grows where the desktop's font needs more for the whole text.
+void SetStatusText(QLabel* panel, const QString& text)
+{
+    panel->setText(text);
+    const int needed = panel->sizeHint().width();
+    if (needed > panel->width())
+        panel->setFixedWidth(needed);
+}
+
 } // namespace
 
 void TMainForm::ConnectFileList()
@@ -103,8 +112,8 @@ void TMainForm::CalcTotals()
 void TMainForm::UpdateStatusBar()
 {
     CalcTotals();
-    StatusPanels[0]->setText(SelectedStatusText(Totals));
-    StatusPanels[1]->setText(TotalStatusText(Totals));
+    SetStatusText(StatusPanels[0], SelectedStatusText(Totals));
+    SetStatusText(StatusPanels[1], TotalStatusText(Totals));
 }
 
 void TMainForm::DeleteActionExecute()

@@ -276,6 +276,9 @@ TEST_F(FileListTest, TotalsGoPastADay)
     EXPECT_EQ(totalStatus(), u"Total 2 files, 90000 seconds(25:00:00)"_s);
     selectOnly({0, 1});
     EXPECT_EQ(selectedStatus(), u"selected 2 files, 90000 seconds(25:00:00)"_s);
+    // The panels keep their design widths at least, and show the whole text in the desktop's font.
+    for (const QLabel* panel : MainForm->StatusPanels)
+        EXPECT_GE(panel->width(), std::max(panel->sizeHint().width(), panel == MainForm->StatusPanels[0] ? 250 : 200));
 }
 
 TEST_F(FileListTest, DeleteRemovesTheSelectedRowsAndLeavesTheHint)
