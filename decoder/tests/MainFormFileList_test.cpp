@@ -92,6 +92,24 @@ TEST_F(FileListTest, AddCommandShowsTheFilterStartsInTheLastFolderAndRemembersTh
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(FileListTest, AnM3uThatCannotBeOpenedEndsTheAddCommand)
+{
+    const QStringList songs = someMp3s(1);
+    const QString list = testFiles.text(u"list.m3u"_s, "song0.mp3\n");
+    Config->LastOpenFolder = testFiles.folder() + u"before/"_s;
+    runAdd([&](QFileDialog* dialog) {
+        dialog->setDirectory(testFiles.folder());
+        // The playlist goes away between the choice and its reading.
+        QObject::connect(dialog, &QFileDialog::filesSelected, [&] { QFile::remove(list); });
+        choose(dialog, {u"song0.mp3"_s, u"list.m3u"_s});
+    });
+    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(Config->LastOpenFolder, testFiles.folder() + u"before/"_s);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"Cannot open file "_s + list);
+    EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
+}
+
 TEST_F(FileListTest, FilterMatchesMpegFilesAndPlaylistsInAnyLetterCase)
 {
     for (const QString& name : {u"a.mp3"_s, u"b.MP2"_s, u"c.Mp1"_s, u"d.m3u"_s, u"e.PLS"_s, u"f.wav"_s, u"g.mp4"_s})
