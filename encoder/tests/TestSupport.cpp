@@ -195,30 +195,45 @@ std::optional<Decoded> referenceOf(const QString& wavePath, int rate, int channe
     return decodedWave(out);
 }
 
+namespace {
+
+// Mean squared difference per sample, and the reference's power, over `frames` frames from `first`.
+std::pair<double, double> errorAt(const Decoded& reference, const Decoded& decoded, std::size_t first,
+                                  std::size_t frames, std::size_t lag)
+{
+    const std::size_t channels = std::size_t(reference.channels);
+    double signal = 0, noise = 0;
+    for (std::size_t i = first * channels; i < (first + frames) * channels; ++i) {
+        const double s = reference.samples[i];
+        const double e = s - decoded.samples[i + lag * channels];
+        signal += s * s;
+        noise += e * e;
+    }
+    return {signal, noise};
+}
+
+} // namespace
+
 double signalToNoiseDb(const Decoded& reference, const Decoded& decoded, int maxLag)
 {
-    const std::size_t channels = static_cast<std::size_t>(reference.channels);
-    if (reference.channels != decoded.channels || reference.frames() < 2 * std::size_t(maxLag))
+    const std::size_t lags = std::size_t(maxLag);
+    if (reference.channels != decoded.channels || reference.frames() < 4 * lags || decoded.frames() < reference.frames())
         return -100;
-    // Compare the middle of the signal, away from the start-up and the end.
-    const std::size_t first = std::size_t(maxLag);
-    const std::size_t count = std::min(reference.frames() - 2 * first, decoded.frames() > 2 * first ? decoded.frames() - 2 * first : 0);
-    double best = -100;
-    for (int lag = 0; lag <= maxLag; ++lag) {
-        double signal = 0, noise = 0;
-        for (std::size_t i = first * channels; i < (first + count) * channels; ++i) {
-            const std::size_t at = i + std::size_t(lag) * channels;
-            if (at >= decoded.samples.size())
-                break;
-            const double s = reference.samples[i];
-            const double e = s - decoded.samples[at];
-            signal += s * s;
-            noise += e * e;
+    // The lag that fits a window in the middle best, then the whole signal at that lag, away from its ends.
+    const std::size_t middle = reference.frames() / 2;
+    const std::size_t window = std::min<std::size_t>(8192, reference.frames() / 4);
+    std::size_t bestLag = 0;
+    double leastNoise = -1;
+    for (std::size_t lag = 0; lag <= lags; ++lag) {
+        const double noise = errorAt(reference, decoded, middle - window / 2, window, lag).second;
+        if (leastNoise < 0 || noise < leastNoise) {
+            leastNoise = noise;
+            bestLag = lag;
         }
-        if (signal > 0)
-            best = std::max(best, noise > 0 ? 10 * std::log10(signal / noise) : 100.0);
     }
-    return best;
+    const std::size_t frames = std::min(reference.frames(), decoded.frames() - bestLag) - 2 * lags;
+    const auto [signal, noise] = errorAt(reference, decoded, lags, frames, bestLag);
+    return noise > 0 ? 10 * std::log10(signal / noise) : 100.0;
 }
 
 EngineDriver::EngineDriver(CLayer3Encoder& engine)
@@ -248,6 +263,8 @@ void EngineDriver::ShowMessage(int messageId, const QString& text)
     EXPECT_FALSE(text.isEmpty()) << messageId;
     messages.push_back(messageId);
     Record(QStringLiteral("message %1").arg(messageId));
+    if (onMessage)
+        onMessage(messageId);
 }
 
 void EngineDriver::SetRange(int minimum, int maximum)
@@ -277,14 +294,17 @@ void EngineDriver::Notify(unsigned message)
 
 bool EngineDriver::WaitForEnd(int timeoutMs)
 {
-    if (finished_ == 0) {
+    if (finished_ == awaited_) {
         QEventLoop loop;
         loop_ = &loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
         loop_ = nullptr;
     }
-    return finished_ > 0;
+    if (finished_ == awaited_)
+        return false;
+    ++awaited_;
+    return true;
 }
 
 std::optional<RiffOutput> parseRiffOutput(const QByteArray& file)

@@ -76,7 +76,7 @@ public:
     void SetPosition(int position) override;
     void Notify(unsigned message) override;
 
-    // Runs the event loop until the run's end is notified; false after `timeoutMs`.
+    // Runs the event loop until the end of the next run is notified; false after `timeoutMs`.
     bool WaitForEnd(int timeoutMs = 120000);
 
     std::vector<int> messages;      // ids in order
@@ -86,12 +86,14 @@ public:
     int highestPosition = 0;
     int lastPosition = -1;
     std::function<void(int)> onPosition;
+    std::function<void(int)> onMessage; // while the message is up
 
 private:
     void Record(const QString& event);
 
     CLayer3Encoder& engine_;
     int finished_ = 0;
+    int awaited_ = 0; // ends that WaitForEnd has returned for
     QEventLoop* loop_ = nullptr;
 };
 
