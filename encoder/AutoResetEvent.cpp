@@ -18,7 +18,9 @@ void AutoResetEvent::Reset()
 bool AutoResetEvent::Wait(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, timeout, [this] { return set_; }))
+    // A zero timeout only tests: no sleep that could give the thread's turn away.
+    const bool set = timeout.count() <= 0 ? set_ : changed_.wait_for(lock, timeout, [this] { return set_; });
+    if (!set)
         return false;
     set_ = false;
     return true;

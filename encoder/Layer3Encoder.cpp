@@ -145,14 +145,16 @@ void CLayer3Encoder::ShowProgressRange(int maximum)
 
 void CLayer3Encoder::ShowProgressPosition(int position)
 {
-    // Positions that come faster than the main thread takes them replace each other.
-    m_pendingPosition = position;
-    if (m_positionQueued.exchange(true))
+    // A wake-up of the main thread for every block would slow the run down: a few dozen a second
+    // move the bar as smoothly. The return to 0 at the end always goes.
+    constexpr auto Interval = std::chrono::milliseconds(40);
+    const auto now = std::chrono::steady_clock::now();
+    if (position != 0 && now - m_positionShownAt < Interval)
         return;
-    PostToMainThread([this] {
-        m_positionQueued = false;
+    m_positionShownAt = now;
+    PostToMainThread([this, position] {
         if (m_progressBar)
-            m_progressBar->SetPosition(m_pendingPosition);
+            m_progressBar->SetPosition(position);
     });
 }
 

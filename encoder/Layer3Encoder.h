@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,7 +48,6 @@ public:
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
-    EncoderProgressBar* GetProgressBar() const { return m_progressBar; }
     void SetNotificationTarget(EncoderNotificationTarget* target, unsigned message);
     int GetWriteWave() const { return m_writeWave; }
     void SetWriteWave(int writeWave) { m_writeWave = writeWave ? 1 : 0; }
@@ -113,8 +113,7 @@ private:
 
     EncoderMessageSink* m_messageSink = nullptr;
     QObject m_mainThread; // context of the calls carried to the main thread
-    std::atomic<int> m_pendingPosition = 0;
-    std::atomic<bool> m_positionQueued = false;
+    std::chrono::steady_clock::time_point m_positionShownAt; // the worker's
     std::atomic<bool> m_running = false;
     std::unique_ptr<QThread> m_worker;
 };
