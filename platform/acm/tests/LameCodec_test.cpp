@@ -8,6 +8,7 @@
 #include <lame/lame.h>
 
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QtEndian>
 
 #include <set>
@@ -315,6 +316,12 @@ TEST(LameCodecTest, RefusesStreamsToFormatsItDoesNotMake)
 
 class CodecSettingTest : public ::testing::Test {
 protected:
+    // Later tests in the same process reinstall the codec from its setting.
+    void TearDown() override
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenby"), QStringLiteral("Layer-3 Codec"))
+            .remove(QStringLiteral("Settings/") + QString::fromLatin1(CodecEditionValue));
+    }
     static void storeEdition(int edition)
     {
         RegistryAccess settings;
