@@ -1,0 +1,7 @@
+#include "ConvProc.h"
+
+TConvForm::TConvForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Brisko"));
+}

@@ -1,0 +1,7 @@
+#include "MsgDisp.h"
+
+TDispForm::TDispForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Message"));
+}
