@@ -11,6 +11,8 @@ set(prefix ${ROOT}/usr)
 foreach(path
     bin/brisko
     libexec/brisko-orvello/brisko
+    bin/orvello
+    libexec/brisko-orvello/orvello
     libexec/brisko-orvello/brisko.html
     share/applications/brisko.desktop
     share/mime/packages/brisko.xml
