@@ -1,5 +1,6 @@
 // Adding 1000 real MP3 files to the main window's list against the reader alone on the same files,
 // side by side, both from the page cache; and how often the window repainted meanwhile.
+#include "BenchTiming.h"
 #include "BriskoComm.h"
 #include "EventPump.h"
 #include "Forms.h"
@@ -16,7 +17,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -50,19 +50,6 @@ QByteArray CoverTag(int size)
         tag.append(char(uint8_t(state >> 32) & 0x7F));
     }
     return tag;
-}
-
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-template <typename Work>
-double TimeOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return Seconds(std::chrono::steady_clock::now() - start);
 }
 
 // Counts the list's paint events and the longest wait between two turns of the event loop.

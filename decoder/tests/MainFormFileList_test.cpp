@@ -363,22 +363,28 @@ TEST_F(FileListTest, PlayPicksTheFirstSelectedReadableRow)
     EXPECT_EQ(MainForm->PlaySelected()->FullPath, songs[0]);
 }
 
-// A stand-in for the reader: fails for one path, reads the others for real.
-TEST(FileAdderErrors, FailedFilesAreSkippedAndListedOnceAfterTheAdd)
-{
+// An adder on a list of its own, with a stand-in for the reader that the test sets.
+class FileAdderTest : public ::testing::Test {
+protected:
     MessageBoxRecorder boxes;
     MpegTestFiles testFiles;
     QTreeWidget view;
-    FileList list(&view);
+    FileList list{&view};
     TMPEGAudio reader;
+    std::function<TFileParam(const QString&)> readEntry;
+    FileAdder adder{list, [this](const QString& path) { return readEntry(path); }, nullptr};
+};
+
+TEST_F(FileAdderTest, FailedFilesAreSkippedAndListedOnceAfterTheAdd)
+{
     const QString good = testFiles.mp3(u"good.mp3"_s);
     const QString bad1 = testFiles.copy(good, u"bad1.mp3"_s);
     const QString bad2 = testFiles.copy(good, u"bad2.mp3"_s);
-    FileAdder adder(list, [&](const QString& path) {
+    readEntry = [&](const QString& path) {
         if (path != good)
             throw std::runtime_error("read failed");
         return ReadFileEntry(reader, path);
-    }, nullptr);
+    };
     EXPECT_TRUE(adder.AddFiles({bad1, good, bad2}));
     EXPECT_EQ(list.count(), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -386,24 +392,17 @@ TEST(FileAdderErrors, FailedFilesAreSkippedAndListedOnceAfterTheAdd)
     EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
 }
 
-TEST(FileAdderReentry, PathsGivenDuringAnAddJoinIt)
+TEST_F(FileAdderTest, PathsGivenDuringAnAddJoinIt)
 {
-    MessageBoxRecorder boxes;
-    MpegTestFiles testFiles;
-    QTreeWidget view;
-    FileList list(&view);
-    TMPEGAudio reader;
     const QString first = testFiles.mp3(u"first.mp3"_s);
     const QString dropped = testFiles.copy(first, u"dropped.mp3"_s);
     const QString last = testFiles.copy(first, u"last.mp3"_s);
-    FileAdder* self = nullptr;
     bool joined = true;
-    FileAdder adder(list, [&](const QString& path) {
+    readEntry = [&](const QString& path) {
         if (path == first)
-            joined = self->AddFiles({dropped}); // as a drop handled while the file is read
+            joined = adder.AddFiles({dropped}); // as a drop handled while the file is read
         return ReadFileEntry(reader, path);
-    }, nullptr);
-    self = &adder;
+    };
     EXPECT_TRUE(adder.AddFiles({first, last}));
     EXPECT_FALSE(joined);
     ASSERT_EQ(list.count(), 3);
