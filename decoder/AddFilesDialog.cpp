@@ -20,7 +20,8 @@ std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& star
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(AddFilesFilterText()
                          + QStringLiteral(" (*.[Mm][Pp][123] *.[Mm]3[Uu] *.[Pp][Ll][Ss])"));
-    dialog.setDefaultSuffix(QStringLiteral("MP3"));
+    // A typed name without extension means an MP3 file; the file system compares exactly here.
+    dialog.setDefaultSuffix(QStringLiteral("mp3"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QStringList files;

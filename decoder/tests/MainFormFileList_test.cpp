@@ -79,6 +79,7 @@ TEST_F(FileListTest, AddCommandShowsTheFilterStartsInTheLastFolderAndRemembersTh
         EXPECT_EQ(dialog->objectName(), u"OpenFileDialog"_s);
         EXPECT_EQ(dialog->directory().absolutePath() + u'/', Config->LastOpenFolder);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_EQ(dialog->defaultSuffix(), u"mp3"_s);
         EXPECT_EQ(dialog->nameFilters().size(), 1);
         EXPECT_TRUE(dialog->nameFilters().value(0).startsWith(AddFilesFilterText() + u' '));
         EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
