@@ -139,8 +139,3 @@ void TMainForm::InvertSelectActionExecute()
 {
     Files.InvertSelection();
 }
-
-TFileParam* TMainForm::PlaySelected()
-{
-    return Files.PlaybackPick();
-}

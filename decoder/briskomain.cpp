@@ -185,6 +185,7 @@ void TMainForm::FormCreate()
 {
     FirstShown = false;
     ConnectFileList();
+    ConnectPlayback();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

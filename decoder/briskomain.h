@@ -100,8 +100,11 @@ public:
     void ClearActionExecute();
     void SelectAllActionExecute();
     void InvertSelectActionExecute();
-    // The entry that Play plays: the first selected readable row, or null.
-    TFileParam* PlaySelected();
+    // Playback: the first selected readable row, shown modally in the playback window; nothing is
+    // shown when no selected row is readable.
+    void PlaySelected();
+    void PlayActionExecute();
+    void FileListViewDblClick();
     void FileListViewSelectItem(int row, bool selected);
 
     // The information panel.
@@ -121,6 +124,7 @@ private:
     void CreateStatusBar();
     void CreateControls();
     void ConnectFileList();
+    void ConnectPlayback();
 
     bool FirstShown = false;
     FileAdder Adder;

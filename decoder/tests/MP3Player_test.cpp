@@ -4,37 +4,23 @@
 #include "BriskoComm.h"
 #include "MessageBox.h"
 #include "MonitorRecorder.h"
+#include "MpegTestFiles.h"
+#include "Recorders.h"
 #include "XaudioPlayer.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
 constexpr int Wait = 10000;
 
-// A CBR stream of a sine tone, made with sox and lame; the tone's frequency tells this test's sound
-// apart from others playing into the same server.
-QString makeMp3(const QTemporaryDir& dir, const QString& name, double seconds, double frequency,
-                int channels = 2, int rate = 44100, int kbps = 128)
-{
-    const QString wave = dir.filePath(name + ".wav");
-    const QString mp3 = dir.filePath(name + ".mp3");
-    QProcess sox;
-    sox.start("sox", {"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b", "16", wave,
-                      "synth", QString::number(seconds), "sine", QString::number(frequency), "vol", "0.5"});
-    EXPECT_TRUE(sox.waitForFinished(30000) && sox.exitCode() == 0) << sox.readAllStandardError().toStdString();
-    QProcess lame;
-    lame.start("lame", {"--quiet", "--cbr", "-b", QString::number(kbps), "-m", channels == 1 ? "m" : "s", wave, mp3});
-    EXPECT_TRUE(lame.waitForFinished(30000) && lame.exitCode() == 0) << lame.readAllStandardError().toStdString();
-    return mp3;
-}
+// Mono 22050 Hz at 32 kbit/s, from the helper's stereo 44100 Hz tone.
+const QStringList Mono22k = {"-m", "m", "--resample", "22.05", "-b", "32"};
+const QStringList Stereo128 = {"-b", "128"};
 
 TFileParam entryFor(const QString& path)
 {
@@ -43,20 +29,6 @@ TFileParam entryFor(const QString& path)
     entry.FileName = QFileInfo(path).fileName();
     return entry;
 }
-
-// Catches the message boxes the window shows.
-class BoxRecorder {
-public:
-    BoxRecorder()
-    {
-        msgbox::setAnswerer([this](const msgbox::Request& request) {
-            boxes.push_back(request);
-            return int{msgbox::mrOk};
-        });
-    }
-    ~BoxRecorder() { msgbox::setAnswerer({}); }
-    std::vector<msgbox::Request> boxes;
-};
 
 bool waitForState(const TPlayerForm& form, const QString& state, int timeout = Wait)
 {
@@ -97,10 +69,10 @@ TEST(PlayerForm, StartsReadyWithItsDesignTexts)
 
 TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
 {
-    QTemporaryDir dir;
+    MpegTestFiles files;
     const double tone = 5600;
-    TFileParam entry = entryFor(makeMp3(dir, "tone", 3, tone));
-    BoxRecorder boxes;
+    TFileParam entry = entryFor(files.mp3("tone.mp3", Stereo128, 3, tone));
+    MessageBoxRecorder boxes;
     TPlayerForm form;
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.start());
@@ -116,14 +88,14 @@ TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
     EXPECT_EQ(form.DurationText->text(), "00:00:03");
     EXPECT_GE(toneMilliseconds(samples, tone), 500) << "of " << samples.size() * 1000 / MonitorRecorder::SampleRate
                                                     << " ms recorded";
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     closeAndWaitForStop(form);
 }
 
 TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
 {
-    QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "short", 0.5, 5900, 1, 22050, 32));
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("short.mp3", Mono22k, 0.5, 5900));
     const struct {
         const char* way;
         std::function<void(TPlayerForm&)> close;
@@ -153,8 +125,8 @@ TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
 
 TEST(PlayerForm, StoppedReportClosesTheWindowInAnyState)
 {
-    QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "stop", 0.5, 6200));
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("stop.mp3", Stereo128, 0.5, 6200));
     TPlayerForm form;
     for (const QString state : {"Playing", "Eof"}) {
         SCOPED_TRACE(state.toStdString());
@@ -169,25 +141,21 @@ TEST(PlayerForm, StoppedReportClosesTheWindowInAnyState)
 
 TEST(PlayerForm, UnusableLibraryIsToldAndTheWindowStillCloses)
 {
-    QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "tone", 0.5, 6500));
-    const QString notALibrary = dir.filePath("libbroken.so");
-    QFile file(notALibrary);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a shared library");
-    file.close();
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("tone.mp3", Stereo128, 0.5, 6500));
+    const QString notALibrary = files.text("libbroken.so", "not a shared library");
 
-    for (const QString& library : {dir.filePath("missing/libxaudio.so"), notALibrary}) {
+    for (const QString& library : {files.path("missing/libxaudio.so"), notALibrary}) {
         SCOPED_TRACE(library.toStdString());
-        BoxRecorder boxes;
+        MessageBoxRecorder boxes;
         TPlayerForm form(nullptr, library);
         play(form, entry);
         EXPECT_EQ(form.StateLabel->text(), "Error");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, Wait));
-        EXPECT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].caption, "Error");
-        EXPECT_EQ(boxes.boxes[0].icon, msgbox::Icon::Error);
-        EXPECT_TRUE(boxes.boxes[0].text.contains(library)) << boxes.boxes[0].text.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Error");
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Error);
+        EXPECT_TRUE(boxes.shown[0].text.contains(library)) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(form.isVisible());
         form.Button1->click();
         EXPECT_FALSE(form.isVisible());
@@ -196,25 +164,21 @@ TEST(PlayerForm, UnusableLibraryIsToldAndTheWindowStillCloses)
 
 TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
 {
-    QTemporaryDir dir;
-    const QString text = dir.filePath("notes.mp3");
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(20000, 'x'));
-    file.close();
+    MpegTestFiles files;
+    const QString text = files.text("notes.mp3", QByteArray(20000, 'x'));
 
-    for (const QString& path : {dir.filePath("missing.mp3"), text}) {
+    for (const QString& path : {files.path("missing.mp3"), text}) {
         SCOPED_TRACE(path.toStdString());
         TFileParam entry = entryFor(path);
-        BoxRecorder boxes;
+        MessageBoxRecorder boxes;
         TPlayerForm form;
         play(form, entry);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, Wait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
         EXPECT_EQ(form.StateLabel->text(), "Error");
-        EXPECT_EQ(boxes.boxes[0].caption, "Error");
-        EXPECT_FALSE(boxes.boxes[0].text.isEmpty());
+        EXPECT_EQ(boxes.shown[0].caption, "Error");
+        EXPECT_FALSE(boxes.shown[0].text.isEmpty());
         QTest::qWait(300);
-        EXPECT_EQ(boxes.boxes.size(), 1u) << "one box for one failure";
+        EXPECT_EQ(boxes.shown.size(), 1u) << "one box for one failure";
         EXPECT_EQ(form.DirLabel->text(), path);
         form.Button1->click();
         EXPECT_FALSE(form.isVisible());
@@ -223,10 +187,10 @@ TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
 
 TEST(PlayerForm, ALaterPlaybackDoesNotShowTheEarlierFilesTexts)
 {
-    QTemporaryDir dir;
-    TFileParam played = entryFor(makeMp3(dir, "first", 2, 6800));
-    TFileParam missing = entryFor(dir.filePath("missing.mp3"));
-    BoxRecorder boxes;
+    MpegTestFiles files;
+    TFileParam played = entryFor(files.mp3("first.mp3", Stereo128, 2, 6800));
+    TFileParam missing = entryFor(files.path("missing.mp3"));
+    MessageBoxRecorder boxes;
     TPlayerForm form;
     play(form, played);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimecodeText->text() == "00:00:01"; }, Wait));
@@ -236,7 +200,7 @@ TEST(PlayerForm, ALaterPlaybackDoesNotShowTheEarlierFilesTexts)
     EXPECT_EQ(form.TimecodeText->text(), "00:00:00");
     EXPECT_EQ(form.DurationText->text(), "00:00:00");
     EXPECT_EQ(form.StreamParametersText->text(), "Stream Parameters");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
     EXPECT_EQ(form.DurationText->text(), "00:00:00");
     EXPECT_EQ(form.StreamParametersText->text(), "Stream Parameters");
     form.Button1->click();
@@ -247,14 +211,14 @@ TEST(PlayerForm, NoAudioDeviceIsToldAndTheWindowStillCloses)
     // Before Qt Multimedia first looks for devices in this process.
     QTemporaryDir server;
     qputenv("PULSE_SERVER", ("unix:" + server.filePath("no-server")).toUtf8());
-    QTemporaryDir dir;
-    TFileParam entry = entryFor(makeMp3(dir, "tone", 1, 7100));
-    BoxRecorder boxes;
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("tone.mp3", Stereo128, 1, 7100));
+    MessageBoxRecorder boxes;
     TPlayerForm form;
     play(form, entry);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, Wait));
-    EXPECT_EQ(boxes.boxes[0].caption, "Error");
-    EXPECT_FALSE(boxes.boxes[0].text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_FALSE(boxes.shown[0].text.isEmpty());
     EXPECT_NE(form.StateLabel->text(), "Playing");
     if (form.isVisible())
         form.Button1->click();

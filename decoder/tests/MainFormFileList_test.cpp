@@ -356,12 +356,12 @@ TEST_F(FileListTest, PlayPicksTheFirstSelectedReadableRow)
     const QStringList songs = someMp3s(2);
     const QString text = testFiles.text(u"text.mp3"_s, "not audio");
     MainForm->AddFiles({text, songs[0], songs[1]});
-    EXPECT_EQ(MainForm->PlaySelected(), nullptr); // nothing selected
+    EXPECT_EQ(files().PlaybackPick(), nullptr); // nothing selected
     selectOnly({0});
-    EXPECT_EQ(MainForm->PlaySelected(), nullptr); // only an unreadable row
+    EXPECT_EQ(files().PlaybackPick(), nullptr); // only an unreadable row
     selectOnly({0, 2, 1});
-    ASSERT_NE(MainForm->PlaySelected(), nullptr);
-    EXPECT_EQ(MainForm->PlaySelected()->FullPath, songs[0]);
+    ASSERT_NE(files().PlaybackPick(), nullptr);
+    EXPECT_EQ(files().PlaybackPick()->FullPath, songs[0]);
 }
 
 // An adder on a list of its own, with a stand-in for the reader that the test sets.

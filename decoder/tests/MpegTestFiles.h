@@ -18,12 +18,13 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString folder() const { return dir_.path() + u'/'; }
 
-    // A sine tone of `seconds` encoded by lame with `lameOptions` into `name` (in a subfolder when
-    // the name has one).
+    // A stereo sine tone of `seconds` at 44100 Hz, of `frequency` Hz (tests that listen to the sound
+    // server take their own, see MonitorRecorder.h), encoded by lame with `lameOptions` into `name`
+    // (in a subfolder when the name has one).
     QString mp3(const QString& name, const QStringList& lameOptions = {QStringLiteral("-b"), QStringLiteral("128")},
-                double seconds = 1.0)
+                double seconds = 1.0, double frequency = 440)
     {
-        const QString wave = this->wave(seconds);
+        const QString wave = this->wave(seconds, frequency);
         const QString out = prepare(name);
         run(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} << lameOptions << wave << out);
         return out;
@@ -55,14 +56,14 @@ public:
     }
 
 private:
-    QString wave(double seconds)
+    QString wave(double seconds, double frequency)
     {
-        const QString out = dir_.filePath(QStringLiteral("tone-%1.wav").arg(seconds));
+        const QString out = dir_.filePath(QStringLiteral("tone-%1-%2.wav").arg(seconds).arg(frequency));
         if (!QFileInfo::exists(out))
             run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
                                         QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
                                         QStringLiteral("16"), out, QStringLiteral("synth"),
-                                        QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
+                                        QString::number(seconds), QStringLiteral("sine"), QString::number(frequency)});
         return out;
     }
 
