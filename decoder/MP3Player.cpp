@@ -34,8 +34,8 @@ TPlayerForm::TPlayerForm(QWidget* parent, const QString& xaudioPath)
     CreateControls();
     XaudioPlayer = new TXaudioPlayer(this);
     XaudioPlayer->setPriority(3);
-    if (!xaudioPath.isEmpty())
-        XaudioPlayer->setXaudioPath(xaudioPath);
+    // The component takes the Windows name for this platform's library beside the executable.
+    XaudioPlayer->setXaudioPath(xaudioPath.isEmpty() ? QStringLiteral("xaudio.dll") : xaudioPath);
 
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, this, &TPlayerForm::XaudioPlayerNotifyPlayerState);
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, this, &TPlayerForm::XaudioPlayerNotifyInputState);

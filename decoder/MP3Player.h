@@ -15,7 +15,7 @@ struct TFileParam;
 class TPlayerForm : public QDialog {
     Q_OBJECT
 public:
-    // An empty xaudioPath keeps the player component's default library.
+    // An empty xaudioPath takes the decoding library "xaudio.dll", as this platform names it.
     explicit TPlayerForm(QWidget* parent = nullptr, const QString& xaudioPath = QString());
     ~TPlayerForm() override;
 
