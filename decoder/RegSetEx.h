@@ -1,0 +1,4 @@
+#pragma once
+// Placeholder for the registry wrapper until the settings unit lands.
+
+class TRegSetEx {};
