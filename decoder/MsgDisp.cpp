@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TDispForm* DispForm = nullptr;
@@ -70,6 +71,9 @@ void TDispForm::showEvent(QShowEvent* event)
 void TDispForm::FormShow()
 {
     chkPromptOption->setChecked(false);
+    // Each line added scrolled the text to its end; the report is read from its first line.
+    MessageMemo->moveCursor(QTextCursor::Start);
+    MessageMemo->horizontalScrollBar()->setValue(0);
     setWindowTitle(QStringLiteral("%1 Error(s) occured during conversion session.").arg(errorCount));
 }
 
