@@ -2,12 +2,15 @@
 // MPEG audio header and ID3 version 1 tag reader: finds the first frame header confirmed by a second
 // one a frame later, decodes it, reads a Xing header and the tag. Plain C++ over Qt Core.
 
+#include "BufferedFileReader.h"
+
 #include <QString>
 #include <QTime>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Tag texts are the bytes as read (shown as ISO-8859-1); each keeps at most its field's capacity.
 struct TMPEGAudioInfo {
@@ -30,7 +33,7 @@ struct TMPEGAudioInfo {
     bool Original = false;
     bool ErrorProtection = false;
     bool Padding = false;
-    uint16_t FrameLength = 0;
+    uint16_t FrameLength = 0; // a Xing average above 65,535 is held as 65,535
     QString FullPath;        // the whole path
     int32_t FileDateTime = 0; // packed DOS date and time of the last write
 };
@@ -48,8 +51,9 @@ std::string CleanTagText(const char* bytes, int length);
 QTime SecondsToTime(int32_t seconds);
 QString GenreName(uint8_t code);
 
-// Lets the application process pending events during a long scan. Brisko installs a hook that lets
-// Qt process them; unset, nothing happens.
+// Lets the application process pending events during a long scan: called whenever the scan's file
+// position reaches a multiple of 300. Brisko installs a hook that lets Qt process them; unset,
+// nothing happens.
 void DispatchPendingMessages();
 void SetDispatchPendingMessagesHook(std::function<void()> hook);
 
@@ -61,8 +65,25 @@ public:
     void SetFileName(const QString& path); // stores the path and reads the file at once
     void Load();
     bool IsMPEGAudio() const { return ::IsMPEGAudio(Info); }
-    QTime PlayTime() const { return SecondsToTime(static_cast<int32_t>(Info.Duration)); }
+    // Time of day of Info.Duration; a null QTime for a play time of a day or more, which callers
+    // format from Info.Duration.
+    QTime PlayTime() const;
+
+    // During a Load (for example inside the dispatch hook): the position in the file being read.
+    int64_t FilePosition() const { return file_ ? file_->position() : 0; }
+    // The byte ranges the last Load fetched from its file.
+    const std::vector<FileByteRange>& LastRangesRead() const { return rangesRead_; }
 
     TMPEGAudioInfo Info;
     int64_t FirstFramePos = 0;
+
+private:
+    void ReadFile(BufferedFileReader& file, const QString& fullPath);
+    void RestoreFileFacts(const QString& fullPath, int32_t fileDateTime, int64_t fileLength);
+    void ScanForHeader(BufferedFileReader& file, uint32_t window);
+    bool ReadXingHeader(BufferedFileReader& file);
+    void ReadTag(BufferedFileReader& file);
+
+    BufferedFileReader* file_ = nullptr; // the file of the Load under way, not owned
+    std::vector<FileByteRange> rangesRead_;
 };
