@@ -2,8 +2,10 @@
 
 #include "DirLabel.h"
 #include "EventWait.h"
+#include "Forms.h"
 #include "MessageBox.h"
 #include "OverwriteConfirm.h"
+#include "ProductInfo.h"
 #include "XaudioConversionPlayer.h"
 
 #include <QCheckBox>
@@ -12,8 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-
-TConvForm* ConvForm = nullptr;
 
 namespace {
 
@@ -39,7 +39,7 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     QFont bold = StateLabel->font();
     bold.setBold(true);
     StateLabel->setFont(bold);
-    lblWebAddress = NamedLabel(QStringLiteral("www.tarvane.example"), "lblWebAddress", this);
+    lblWebAddress = NamedLabel(QString::fromLatin1(product::HomePage), "lblWebAddress", this);
     dirlabelSource = new TDirLabel(this);
     dirlabelSource->setObjectName(QStringLiteral("dirlabelSource"));
     dirlabelDest = new TDirLabel(this);
@@ -100,7 +100,7 @@ void TConvForm::FormCreate()
         XaudioPlayer->Init();
     } catch (const XaudioError& error) {
         // Every later run reports each of its files as a decoder error.
-        msgbox::show(this, QString::fromLocal8Bit(error.what()), QStringLiteral("Error"), msgbox::Icon::Error);
+        msgbox::show(this, QString::fromLocal8Bit(error.what()), msgbox::ErrorCaption, msgbox::Icon::Error);
     }
 }
 

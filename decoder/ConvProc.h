@@ -74,5 +74,3 @@ private:
     std::unique_ptr<ConversionRun> run;
     bool runStarted = false;
 };
-
-extern TConvForm* ConvForm;

@@ -7,8 +7,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TDispForm* DispForm = nullptr;
-
 TDispForm::TDispForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Message"));

@@ -41,5 +41,3 @@ private:
     int errorCount = 0;
     bool* showErrorMessage = nullptr; // while Execute runs
 };
-
-extern TDispForm* DispForm;

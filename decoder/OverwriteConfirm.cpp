@@ -9,8 +9,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TConfirmOvwrtForm* ConfirmOvwrtForm = nullptr;
-
 TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Confirm overwrite existing file(s)"));

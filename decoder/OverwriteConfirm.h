@@ -29,5 +29,3 @@ public:
 private:
     QPushButton* AddAnswer(const QString& caption, const char* name, int result);
 };
-
-extern TConfirmOvwrtForm* ConfirmOvwrtForm;

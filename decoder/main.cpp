@@ -1,8 +1,13 @@
+#include "Forms.h"
+#include "Startup.h"
+#include "briskomain.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brisko"));
-    return 0;
+    const auto forms = StartBrisko();
+    MainForm->show();
+    return QApplication::exec();
 }

@@ -59,6 +59,8 @@ bool RegistryAccess::openKey(const QString& keyPath, bool create)
     if (!loc->group.isEmpty())
         settings->beginGroup(loc->group);
 #endif
+    // One key, as in the registry: no system-wide values showing through.
+    settings->setFallbacksEnabled(false);
     if (!create && settings->childKeys().isEmpty())
         return false;
     if (create && !settings->isWritable())

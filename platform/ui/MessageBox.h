@@ -20,6 +20,11 @@ enum Result : int {
 };
 
 enum class Icon { None, Information, Question, Warning, Error };
+
+// The fixed captions of the programs' notices.
+inline const QString InformationCaption = QStringLiteral("Information");
+inline const QString ConfirmationCaption = QStringLiteral("Confirmation");
+inline const QString ErrorCaption = QStringLiteral("Error");
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
 struct Request {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+struct xa_notification;
+
 // Raised by every operation while the library can't be used, and by Init when it fails.
 class XaudioError : public std::runtime_error {
 public:
@@ -20,13 +22,16 @@ public:
     explicit TXaudioPlayer(QObject* parent = nullptr);
     ~TXaudioPlayer() override;
 
-    // Default: the library beside the executable ("libxaudio.so" on Linux, "xaudio.dll" on Windows).
+    // Default: the library beside the executable ("libxaudio.so" on Linux, "xaudio.dll" on Windows);
+    // a relative path is taken from the executable's folder. Init loads it.
     QString XaudioPath() const;
     void setXaudioPath(const QString& path);
     // 2 below normal, 3 normal (default), 4 above normal ...; passed to the library only when not 3.
     int Priority() const;
     void setPriority(int priority);
 
+    // Loads the library and creates the player; throws XaudioError when the file is missing, lacks an
+    // entry point, has another player interface than 3.8 or can't create a player. Again: reloads.
     void Init();
     void InputOpen(const QString& name);
     void InputClose();
@@ -41,14 +46,18 @@ public:
 signals:
     void OnNotifyPlayerState(int state);       // 0 stopped, 1 playing, 2 paused, 3 end of input
     void OnNotifyInputState(int state);        // 0 opened
-    void OnNotifyInputPosition(quint32 offset, quint32 range);
+    void OnNotifyInputPosition(quint32 offset, quint32 range); // bytes of the input file
     void OnNotifyOutputState(int state);       // 1 closed
     void OnNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void OnNotifyStreamDuration(quint32 seconds);
-    void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels);
+    void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels); // Hz, kbit/s (VBR: average)
     void OnNotifyError(const QString& text);   // an input or output could not be opened or decoded
 
 private:
+    void send(int code, const QString& name = {}, quint32 offset = 0, quint32 range = 0);
+    static void onNotification(void* userData, const xa_notification* notification);
+    void raise(const xa_notification& notification, const QString& text);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -56,6 +56,20 @@ TEST_F(RegistryAccessTest, ReadsBackTypedValuesAndReportsAbsentOnes)
     EXPECT_FALSE(reg.readString(QStringLiteral("Other")).has_value());
 }
 
+TEST_F(RegistryAccessTest, SystemWideValuesDoNotShowThroughTheUsersKey)
+{
+    QTemporaryDir systemDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, systemDir.path());
+    {
+        QSettings system(systemDir.filePath(QStringLiteral("Maker Co/Product.ini")), QSettings::IniFormat);
+        system.setValue(QStringLiteral("1.1/Flag"), 1);
+    }
+    RegistryAccess reg;
+    EXPECT_FALSE(reg.openKey(QStringLiteral("SOFTWARE\\Maker Co\\Product\\1.1"), false));
+    ASSERT_TRUE(reg.openKey(QStringLiteral("SOFTWARE\\Maker Co\\Product\\1.1"), true));
+    EXPECT_FALSE(reg.valueExists(QStringLiteral("Flag")));
+}
+
 TEST_F(RegistryAccessTest, UnwritableStoreLosesWritesSilently)
 {
     // A plain file where the maker's folder should be: no one, root included, can create the store.

@@ -1,0 +1,39 @@
+# Installs the build into a scratch root and checks that a desktop finds what it needs there.
+# Usage: cmake -DBUILD_DIR=<build> -DROOT=<scratch folder> -P CheckInstall.cmake
+file(REMOVE_RECURSE ${ROOT})
+set(ENV{DESTDIR} ${ROOT})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(prefix ${ROOT}/usr)
+foreach(path
+    bin/brisko
+    libexec/brisko-orvello/brisko
+    bin/orvello
+    libexec/brisko-orvello/orvello
+    libexec/brisko-orvello/brisko.html
+    share/applications/brisko.desktop
+    share/icons/hicolor/scalable/apps/brisko.svg)
+  if(NOT EXISTS ${prefix}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+file(GLOB licence ${prefix}/share/doc/*/LICENSE)
+if(NOT licence)
+  message(FATAL_ERROR "not installed: the licence")
+endif()
+
+# The program on the PATH is the one beside its help file and decoding library.
+file(REAL_PATH ${prefix}/bin/brisko resolved)
+file(REAL_PATH ${prefix}/libexec/brisko-orvello/brisko expected)
+if(NOT resolved STREQUAL expected)
+  message(FATAL_ERROR "bin/brisko leads to ${resolved}, not ${expected}")
+endif()
+
+find_program(VALIDATE desktop-file-validate REQUIRED)
+execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/brisko.desktop RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "brisko.desktop is not a valid desktop entry")
+endif()

@@ -1,0 +1,13 @@
+# install_program(<target>): installs a program into APP_INSTALL_DIR, beside the decoding library
+# and its data, and links it into the binary folder so that it is found on the PATH.
+function(install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${APP_INSTALL_DIR})
+  # Both folders are relative to the prefix, which is known only when installing.
+  file(RELATIVE_PATH link_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${APP_INSTALL_DIR}/${target})
+  install(CODE "
+    set(link_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(MAKE_DIRECTORY \"\${link_dir}\")
+    file(CREATE_LINK \"${link_target}\" \"\${link_dir}/${target}\" SYMBOLIC)
+    message(STATUS \"Installing: \${link_dir}/${target} -> ${link_target}\")
+  ")
+endfunction()

@@ -1,0 +1,7 @@
+#include "MP3Player.h"
+
+TPlayerForm::TPlayerForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Brisko"));
+}

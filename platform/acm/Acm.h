@@ -1,0 +1,117 @@
+#pragma once
+// The audio compression manager: the installed codec drivers, the formats they can convert to and
+// conversion streams, with the operations and flags of the classic manager interface. Handles are
+// ids into the manager's tables, so a stale or foreign handle is refused rather than followed.
+// Every operation may be called from any thread.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+class AcmDriver;
+class QWidget;
+
+enum class AcmResult {
+    Ok,
+    InvalidHandle,
+    InvalidFlag,
+    InvalidParam,
+    NotPossible, // the drivers can't do what was asked (an unsupported format pair, for example)
+    Unprepared,  // a conversion header that was not prepared for the stream
+    Busy,        // a header that is still prepared when the stream closes
+};
+
+template <typename Tag>
+struct AcmHandle {
+    std::uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const AcmHandle&) const = default;
+};
+using AcmDriverId = AcmHandle<struct AcmDriverIdTag>;         // an installed driver
+using AcmDriverHandle = AcmHandle<struct AcmDriverHandleTag>; // an opened driver
+using AcmStreamHandle = AcmHandle<struct AcmStreamHandleTag>; // a conversion stream
+
+inline constexpr unsigned ACMDM_DRIVER_ABOUT = 0x600B;
+inline constexpr unsigned ACM_METRIC_MAX_SIZE_FORMAT = 50;
+inline constexpr std::uint32_t ACM_FORMATENUMF_CONVERT = 0x00100000;
+inline constexpr std::uint32_t ACM_STREAMOPENF_NONREALTIME = 0x00000004;
+inline constexpr std::uint32_t ACM_STREAMSIZEF_SOURCE = 0x00000000;
+inline constexpr std::uint32_t ACM_STREAMCONVERTF_BLOCKALIGN = 0x00000004;
+inline constexpr std::uint32_t ACM_STREAMCONVERTF_END = 0x00000020;
+
+inline constexpr std::uint32_t ACMSTREAMHEADER_STATUSF_PREPARED = 0x00020000;
+
+struct AcmDriverDetails {
+    std::uint16_t manufacturerId = 0;
+    std::uint16_t productId = 0;
+    QString shortName;
+    QString longName;
+    QString copyright;
+    QString licensing;
+};
+
+inline constexpr std::size_t AcmFormatDescriptionSize = 128;
+
+// One format of an enumeration. The caller lends the format buffer; the manager writes each offered
+// format into it (zero-filled behind the format) together with its tag and description.
+struct AcmFormatDetails {
+    std::uint32_t formatIndex = 0; // the format's index among its driver's offers
+    std::uint32_t formatTag = 0;   // the tag to enumerate; then the offered format's tag
+    std::uint8_t* format = nullptr;
+    std::uint32_t formatSize = 0; // size of the buffer at `format`
+    std::array<char, AcmFormatDescriptionSize> description{}; // zero-ended
+};
+
+// A conversion header: the caller's source and destination buffers and what a conversion used of them.
+struct AcmStreamHeader {
+    std::uint32_t status = 0;
+    std::uint8_t* source = nullptr;
+    std::uint32_t sourceLength = 0;
+    std::uint32_t sourceLengthUsed = 0;
+    std::uint8_t* destination = nullptr;
+    std::uint32_t destinationLength = 0;
+    std::uint32_t destinationLengthUsed = 0;
+    // Set by acmStreamPrepareHeader: the lengths may shrink for a conversion but never grow past these.
+    std::uint32_t preparedSourceLength = 0;
+    std::uint32_t preparedDestinationLength = 0;
+};
+
+// Drivers: installed ones in priority order. The callback returns false to stop the enumeration.
+AcmResult acmDriverEnum(const std::function<bool(AcmDriverId)>& callback);
+AcmResult acmDriverDetails(AcmDriverId id, AcmDriverDetails& details);
+AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id);
+// ACMDM_DRIVER_ABOUT: the driver shows its about box over `parent` and returns once it is closed.
+AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent);
+AcmResult acmDriverClose(AcmDriverHandle handle);
+
+enum class AcmDriverPosition { First, Last };
+// Installs a driver (tests install fakes); the manager starts with our Layer-3 codec installed.
+AcmDriverId acmDriverAdd(std::shared_ptr<AcmDriver> driver, AcmDriverPosition position);
+AcmResult acmDriverRemove(AcmDriverId id);
+
+// ACM_METRIC_MAX_SIZE_FORMAT over all installed drivers, in bytes.
+AcmResult acmMetrics(unsigned metric, std::uint32_t& value);
+
+// ACM_FORMATENUMF_CONVERT: the buffer of `details` holds a source format; every installed driver
+// offers the formats of `details.formatTag` it can convert that source to, one callback each.
+// The callback returns false to stop.
+AcmResult acmFormatEnum(AcmFormatDetails& details,
+                        const std::function<bool(AcmDriverId, AcmFormatDetails&)>& callback, std::uint32_t flags);
+
+// Formats are given in their byte layout (WaveFormat.h). The first installed driver that can
+// convert the pair serves the stream.
+AcmResult acmStreamOpen(AcmStreamHandle& stream, std::span<const std::uint8_t> source,
+                        std::span<const std::uint8_t> destination, std::uint32_t flags);
+// ACM_STREAMSIZEF_SOURCE: the most destination bytes `sourceBytes` source bytes can give.
+AcmResult acmStreamSize(AcmStreamHandle stream, std::uint32_t sourceBytes, std::uint32_t& destinationBytes,
+                        std::uint32_t flags);
+AcmResult acmStreamPrepareHeader(AcmStreamHandle stream, AcmStreamHeader& header);
+// ACM_STREAMCONVERTF_BLOCKALIGN converts whole source blocks only; ACM_STREAMCONVERTF_END marks the
+// end of the source: the codec gives out what it still holds, and nothing once it is empty.
+AcmResult acmStreamConvert(AcmStreamHandle stream, AcmStreamHeader& header, std::uint32_t flags);
+AcmResult acmStreamUnprepareHeader(AcmStreamHandle stream, AcmStreamHeader& header);
+AcmResult acmStreamClose(AcmStreamHandle stream);

@@ -1,0 +1,39 @@
+#pragma once
+// What a codec driver gives the compression manager. Our Layer-3 codec is one; tests install fakes.
+
+#include "Acm.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct AcmOfferedFormat {
+    std::vector<std::uint8_t> format; // in its byte layout
+    std::string description;          // at most AcmFormatDescriptionSize - 1 bytes are kept
+};
+
+class AcmCodecStream {
+public:
+    virtual ~AcmCodecStream() = default;
+    // The most destination bytes that `sourceBytes` source bytes can give, with the end's flush.
+    virtual std::uint32_t destinationSizeFor(std::uint32_t sourceBytes) const = 0;
+    // Converts from header.source (sourceLength bytes) into header.destination and sets the used
+    // lengths; flags as for acmStreamConvert.
+    virtual AcmResult convert(AcmStreamHeader& header, std::uint32_t flags) = 0;
+};
+
+class AcmDriver {
+public:
+    virtual ~AcmDriver() = default;
+    virtual AcmDriverDetails details() const = 0;
+    virtual void showAbout(QWidget* parent) = 0;
+    virtual std::uint32_t maxFormatSize() const = 0;
+    // The formats of `formatTag` that `source` (a format in its byte layout) can be converted to.
+    virtual std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
+                                                             std::uint16_t formatTag) const = 0;
+    // Empty when this driver can't convert the pair.
+    virtual std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
+                                                       std::span<const std::uint8_t> destination) = 0;
+};

@@ -1,0 +1,89 @@
+#include "LameCodecStream.h"
+
+#include <QtEndian>
+
+namespace {
+
+// LAME's bound for what one call can give out: 1.25 bytes a sample plus room for its buffered frames.
+std::uint32_t lameOutputBound(std::uint32_t frames)
+{
+    return frames + frames / 4 + 7200;
+}
+
+} // namespace
+
+LameCodecStream::LameCodecStream(const WaveFormat& source, std::unique_ptr<LameEncoder> encoder)
+    : source_(source)
+    , encoder_(std::move(encoder))
+{
+}
+
+std::uint32_t LameCodecStream::destinationSizeFor(std::uint32_t sourceBytes) const
+{
+    return lameOutputBound(sourceBytes / source_.blockAlign);
+}
+
+AcmResult LameCodecStream::convert(AcmStreamHeader& header, std::uint32_t flags)
+{
+    const bool end = flags & ACM_STREAMCONVERTF_END;
+    const std::uint32_t frames = header.sourceLength / source_.blockAlign;
+    if (ended_) {
+        // Only the tail of a partial block may still come after the end.
+        if (frames > 0)
+            return AcmResult::NotPossible;
+        header.sourceLengthUsed = header.sourceLength;
+        return AcmResult::Ok;
+    }
+    if (header.destinationLength < lameOutputBound(frames))
+        return AcmResult::InvalidParam;
+
+    unpack(header.source, static_cast<int>(frames));
+    const int destinationSize = static_cast<int>(header.destinationLength);
+    int produced = 0;
+    if (frames > 0) {
+        produced = encoder_->encode(samples_.data(), static_cast<int>(frames), header.destination, destinationSize);
+        if (produced < 0)
+            return AcmResult::NotPossible;
+        anySamples_ = true;
+    }
+    if (end) {
+        // Without a single sample there is nothing to flush: an empty input gives an empty stream.
+        const int flushed = anySamples_ ? encoder_->flush(header.destination + produced, destinationSize - produced) : 0;
+        if (flushed < 0)
+            return AcmResult::NotPossible;
+        produced += flushed;
+        ended_ = true;
+    }
+    // Whole blocks only under the block-align flag; otherwise the tail of a partial block is dropped.
+    const bool blockAlign = (flags & ACM_STREAMCONVERTF_BLOCKALIGN) && !end;
+    header.sourceLengthUsed = blockAlign ? frames * source_.blockAlign : header.sourceLength;
+    header.destinationLengthUsed = static_cast<std::uint32_t>(produced);
+    return AcmResult::Ok;
+}
+
+void LameCodecStream::unpack(const std::uint8_t* source, int frames)
+{
+    const std::size_t count = static_cast<std::size_t>(frames) * source_.channels;
+    samples_.resize(count);
+    int* out = samples_.data();
+    switch (source_.bitsPerSample) {
+    case 8: // unsigned, centred on 128
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = (int(source[i]) - 128) * (1 << 24);
+        break;
+    case 16:
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = int(qFromLittleEndian<qint16>(source + 2 * i)) * (1 << 16);
+        break;
+    case 24:
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* s = source + 3 * i;
+            out[i] = static_cast<int>(std::uint32_t(s[0]) << 8 | std::uint32_t(s[1]) << 16 | std::uint32_t(s[2]) << 24);
+        }
+        break;
+    default: // 32
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = qFromLittleEndian<qint32>(source + 4 * i);
+        break;
+    }
+}

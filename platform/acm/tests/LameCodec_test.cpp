@@ -1,0 +1,366 @@
+#include "Acm.h"
+#include "FakeDrivers.h"
+#include "LameCodecDriver.h"
+#include "MessageBox.h"
+#include "RegistryAccess.h"
+
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QtEndian>
+
+#include <set>
+
+namespace {
+
+WaveFormat pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
+{
+    const auto align = static_cast<std::uint16_t>(channels * bits / 8);
+    return WaveFormat{WaveFormatTagPcm, channels, rate, rate * align, align, bits, 0};
+}
+
+struct Offered {
+    MpegLayer3Format format;
+    std::string description;
+};
+
+std::vector<Offered> offersFor(const WaveFormat& source)
+{
+    std::vector<Offered> offers;
+    for (const auto& offer : LameCodecDriver().convertibleFormats(source.toBytes(), WaveFormatTagMpegLayer3))
+        offers.push_back({*MpegLayer3Format::fromBytes(offer.format), offer.description});
+    return offers;
+}
+
+const Offered* find(const std::vector<Offered>& offers, const std::string& description)
+{
+    const auto it = std::ranges::find(offers, description, &Offered::description);
+    return it == offers.end() ? nullptr : &*it;
+}
+
+TEST(LameCodecTest, OffersEveryStandardBitRateInEachChannelLayoutAtASuitableRate)
+{
+    const auto offers = offersFor(pcm(2, 44100, 16));
+    ASSERT_FALSE(offers.empty());
+    std::set<std::string> descriptions;
+    for (const auto& [format, description] : offers) {
+        descriptions.insert(description);
+        EXPECT_LE(format.wave.samplesPerSec, 44100u) << description;
+        EXPECT_EQ(format.wave.avgBytesPerSec % 125, 0u) << description;
+    }
+    EXPECT_EQ(descriptions.size(), offers.size()) << "every description differs";
+    for (const char* expected : {"8 kBit/s, 8,000 Hz, Mono", "24 kBit/s, 8,000 Hz, Stereo", "112 kBit/s, 44,100 Hz, Stereo",
+                                 "128 kBit/s, 44,100 Hz, Stereo", "144 kBit/s, 24,000 Hz, Stereo",
+                                 "320 kBit/s, 44,100 Hz, Mono", "320 kBit/s, 44,100 Hz, Stereo"})
+        EXPECT_TRUE(find(offers, expected)) << expected;
+    EXPECT_EQ(offers.size(), 36u) << "18 bit rates, mono and stereo";
+    EXPECT_EQ(offers.front().description, "8 kBit/s, 8,000 Hz, Mono") << "bit rates ascending, mono first";
+    EXPECT_EQ(offers[1].description, "8 kBit/s, 8,000 Hz, Stereo");
+}
+
+TEST(LameCodecTest, OfferedLayer3FormatCarriesTheStreamsFrameValues)
+{
+    const Offered* offer = find(offersFor(pcm(2, 44100, 24)), "128 kBit/s, 44,100 Hz, Stereo");
+    ASSERT_TRUE(offer);
+    const auto& f = offer->format;
+    EXPECT_EQ(f.wave, (WaveFormat{WaveFormatTagMpegLayer3, 2, 44100, 16000, 1, 0, 12}));
+    EXPECT_EQ(f.id, MpegLayer3Format::IdMpeg);
+    EXPECT_EQ(f.flags, MpegLayer3Format::FlagPaddingIso);
+    EXPECT_EQ(f.blockSize, 417) << "144 * 128000 / 44100, without the padding byte";
+    EXPECT_EQ(f.framesPerBlock, 1);
+    EXPECT_EQ(f.codecDelay, 576 + 529);
+}
+
+TEST(LameCodecTest, OffersFollowTheInputsChannelsAndRate)
+{
+    struct Case {
+        WaveFormat source;
+        std::size_t count;
+        const char* highest; // the last offer
+    };
+    const Case cases[] = {
+        {pcm(1, 22050, 16), 14, "160 kBit/s, 22,050 Hz, Mono"}, // no Layer-3 rate at 22,050 Hz carries more
+        {pcm(1, 48000, 8), 18, "320 kBit/s, 48,000 Hz, Mono"},
+        {pcm(2, 8000, 32), 16, "64 kBit/s, 8,000 Hz, Stereo"},
+        {pcm(2, 32000, 24), 36, "320 kBit/s, 32,000 Hz, Stereo"},
+    };
+    for (const auto& c : cases) {
+        const auto offers = offersFor(c.source);
+        ASSERT_EQ(offers.size(), c.count) << c.highest;
+        EXPECT_EQ(offers.back().description, c.highest);
+        for (const auto& offer : offers)
+            EXPECT_LE(offer.format.wave.channels, c.source.channels) << offer.description;
+    }
+}
+
+TEST(LameCodecTest, OffersNothingForInputItCantRead)
+{
+    WaveFormat misaligned = pcm(2, 44100, 16);
+    misaligned.blockAlign = 6;
+    WaveFormat floating = pcm(2, 44100, 32);
+    floating.formatTag = 3;
+    for (const WaveFormat& source : {pcm(3, 44100, 16), pcm(2, 96000, 16), pcm(1, 7999, 16), pcm(1, 44100, 12),
+                                     misaligned, floating})
+        EXPECT_TRUE(offersFor(source).empty()) << source.channels << " ch " << source.samplesPerSec << " Hz "
+                                               << source.bitsPerSample << " bit tag " << source.formatTag;
+    EXPECT_TRUE(LameCodecDriver().convertibleFormats(pcm(2, 44100, 16).toBytes(), 0x0050).empty());
+}
+
+// A Layer-3 frame header's values, enough to walk a stream.
+struct FrameHeader {
+    int rate = 0;
+    int kbps = 0;
+    int channels = 0;
+    int length = 0;
+};
+
+std::optional<FrameHeader> frameAt(const std::vector<std::uint8_t>& stream, std::size_t at)
+{
+    if (at + 4 > stream.size() || stream[at] != 0xFF || (stream[at + 1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int version = (stream[at + 1] >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int bitrateIndex = stream[at + 2] >> 4;
+    const int rateIndex = (stream[at + 2] >> 2) & 3;
+    const int padding = (stream[at + 2] >> 1) & 1;
+    static const int mpeg1Kbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int lsfKbps[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int rates[] = {44100, 48000, 32000};
+    if (((stream[at + 1] >> 1) & 3) != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 || version == 1)
+        return std::nullopt;
+    FrameHeader header;
+    header.kbps = version == 3 ? mpeg1Kbps[bitrateIndex] : lsfKbps[bitrateIndex];
+    header.rate = rates[rateIndex] / (version == 3 ? 1 : version == 2 ? 2 : 4);
+    header.channels = (stream[at + 3] >> 6) == 3 ? 1 : 2;
+    header.length = (version == 3 ? 144000 : 72000) * header.kbps / header.rate + padding;
+    return header;
+}
+
+// All frames of a stream; fails the test when anything else is in it.
+std::vector<FrameHeader> framesOf(const std::vector<std::uint8_t>& stream)
+{
+    std::vector<FrameHeader> frames;
+    std::size_t at = 0;
+    while (at < stream.size()) {
+        const auto frame = frameAt(stream, at);
+        if (!frame) {
+            ADD_FAILURE() << "no frame at byte " << at << " of " << stream.size();
+            break;
+        }
+        frames.push_back(*frame);
+        at += static_cast<std::size_t>(frame->length);
+    }
+    return frames;
+}
+
+class Stream {
+public:
+    Stream(const WaveFormat& source, const std::string& description)
+        : source_(source)
+    {
+        const Offered* offer = find(offersFor(source), description);
+        if (!offer)
+            throw std::runtime_error("not offered: " + description);
+        format_ = offer->format;
+        const auto layer3 = offer->format.toBytes();
+        if (acmStreamOpen(handle_, source.toBytes(), layer3, ACM_STREAMOPENF_NONREALTIME) != AcmResult::Ok)
+            throw std::runtime_error("no stream");
+        std::uint32_t size = 0;
+        acmStreamSize(handle_, 2048, size, ACM_STREAMSIZEF_SOURCE);
+        sourceBuffer_.resize(2048);
+        destination_.resize(size);
+        header_.source = sourceBuffer_.data();
+        header_.sourceLength = 2048;
+        header_.destination = destination_.data();
+        header_.destinationLength = size;
+        acmStreamPrepareHeader(handle_, header_);
+    }
+    ~Stream()
+    {
+        acmStreamUnprepareHeader(handle_, header_);
+        acmStreamClose(handle_);
+    }
+
+    // Converts `bytes` of source, returning what came out; used bytes in `used`.
+    std::vector<std::uint8_t> convert(const std::vector<std::uint8_t>& bytes, std::uint32_t flags,
+                                      std::uint32_t* used = nullptr)
+    {
+        std::ranges::copy(bytes, sourceBuffer_.begin());
+        header_.sourceLength = static_cast<std::uint32_t>(bytes.size());
+        EXPECT_EQ(acmStreamConvert(handle_, header_, flags), AcmResult::Ok);
+        if (used)
+            *used = header_.sourceLengthUsed;
+        return {destination_.begin(), destination_.begin() + header_.destinationLengthUsed};
+    }
+
+    // Encodes `frames` sample frames of noise in 2048-byte blocks and ends the stream.
+    std::vector<std::uint8_t> encodeNoise(std::size_t frames)
+    {
+        std::vector<std::uint8_t> all(frames * source_.blockAlign);
+        for (auto& byte : all)
+            byte = static_cast<std::uint8_t>(QRandomGenerator::global()->bounded(256));
+        std::vector<std::uint8_t> stream;
+        std::size_t at = 0;
+        while (at < all.size()) {
+            const std::size_t n = std::min<std::size_t>(2048, all.size() - at);
+            std::uint32_t used = 0;
+            const auto out = convert({all.begin() + at, all.begin() + at + n}, ACM_STREAMCONVERTF_BLOCKALIGN, &used);
+            stream.insert(stream.end(), out.begin(), out.end());
+            at += used;
+            if (used == 0)
+                break;
+        }
+        for (;;) {
+            const auto out = convert({}, ACM_STREAMCONVERTF_END);
+            if (out.empty())
+                break;
+            stream.insert(stream.end(), out.begin(), out.end());
+        }
+        return stream;
+    }
+
+    const MpegLayer3Format& format() const { return format_; }
+
+private:
+    WaveFormat source_;
+    MpegLayer3Format format_;
+    AcmStreamHandle handle_;
+    AcmStreamHeader header_;
+    std::vector<std::uint8_t> sourceBuffer_, destination_;
+};
+
+TEST(LameCodecTest, StreamsHoldExactlyTheByteRateOfTheirFormat)
+{
+    struct Case {
+        WaveFormat source;
+        const char* description;
+    };
+    const Case cases[] = {
+        {pcm(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo"}, // 417.96 bytes a frame
+        {pcm(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono"},    // 104.49 bytes a frame
+        {pcm(2, 48000, 24), "24 kBit/s, 8,000 Hz, Stereo"},   // resampled
+        {pcm(2, 44100, 8), "56 kBit/s, 32,000 Hz, Mono"},     // resampled and mixed down
+    };
+    for (const auto& c : cases) {
+        Stream stream(c.source, c.description);
+        const auto bytes = stream.encodeNoise(c.source.samplesPerSec * 6);
+        const auto frames = framesOf(bytes);
+        ASSERT_GT(frames.size(), 20u) << c.description;
+        const auto& out = stream.format().wave;
+        for (const auto& frame : frames) {
+            ASSERT_EQ(frame.rate, static_cast<int>(out.samplesPerSec)) << c.description;
+            ASSERT_EQ(frame.kbps * 125, static_cast<int>(out.avgBytesPerSec)) << c.description;
+            ASSERT_EQ(frame.channels, out.channels) << c.description;
+        }
+        const int samplesPerFrame = out.samplesPerSec >= 32000 ? 1152 : 576;
+        const double exact = double(frames.size()) * samplesPerFrame * out.avgBytesPerSec / out.samplesPerSec;
+        EXPECT_NEAR(double(bytes.size()), exact, 1.0) << c.description;
+    }
+}
+
+TEST(LameCodecTest, BlockAlignConvertsWholeSampleFramesOnly)
+{
+    Stream stream(pcm(2, 44100, 24), "128 kBit/s, 44,100 Hz, Stereo");
+    std::uint32_t used = 0;
+    stream.convert(std::vector<std::uint8_t>(2048), ACM_STREAMCONVERTF_BLOCKALIGN, &used);
+    EXPECT_EQ(used, 2046u) << "341 frames of 6 bytes";
+    stream.convert(std::vector<std::uint8_t>(5), ACM_STREAMCONVERTF_BLOCKALIGN, &used);
+    EXPECT_EQ(used, 0u);
+    stream.convert(std::vector<std::uint8_t>(5), ACM_STREAMCONVERTF_END, &used);
+    EXPECT_EQ(used, 5u) << "at the end a partial frame is taken and dropped";
+}
+
+TEST(LameCodecTest, EndFlushesWhatTheCodecHoldsThenGivesNothing)
+{
+    Stream stream(pcm(1, 44100, 16), "64 kBit/s, 44,100 Hz, Mono");
+    const auto first = stream.convert(std::vector<std::uint8_t>(2048, 0x10), ACM_STREAMCONVERTF_BLOCKALIGN);
+    EXPECT_TRUE(first.empty()) << "1024 samples are less than the codec holds back";
+    const auto flushed = stream.convert({}, ACM_STREAMCONVERTF_END);
+    EXPECT_FALSE(flushed.empty());
+    EXPECT_FALSE(framesOf(flushed).empty());
+    EXPECT_TRUE(stream.convert({}, ACM_STREAMCONVERTF_END).empty());
+}
+
+TEST(LameCodecTest, EmptyInputGivesAnEmptyStream)
+{
+    Stream stream(pcm(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo");
+    EXPECT_TRUE(stream.convert({}, ACM_STREAMCONVERTF_END).empty());
+    EXPECT_TRUE(stream.convert({}, ACM_STREAMCONVERTF_END).empty());
+}
+
+TEST(LameCodecTest, RefusesStreamsToFormatsItDoesNotMake)
+{
+    const auto source = pcm(1, 22050, 16).toBytes();
+    const auto open = [&](MpegLayer3Format format) {
+        AcmStreamHandle handle;
+        const auto result = acmStreamOpen(handle, source, format.toBytes(), ACM_STREAMOPENF_NONREALTIME);
+        if (result == AcmResult::Ok)
+            acmStreamClose(handle);
+        return result;
+    };
+    MpegLayer3Format format;
+    format.wave = WaveFormat{WaveFormatTagMpegLayer3, 1, 22050, 4000, 1, 0, 12};
+    EXPECT_EQ(open(format), AcmResult::Ok);
+    format.wave.channels = 2; // more channels than the input
+    EXPECT_EQ(open(format), AcmResult::NotPossible);
+    format.wave.channels = 1;
+    format.wave.samplesPerSec = 44100; // above the input's rate
+    EXPECT_EQ(open(format), AcmResult::NotPossible);
+    format.wave.samplesPerSec = 22050;
+    format.wave.avgBytesPerSec = 40000; // 320 kbit/s: not at 22,050 Hz
+    EXPECT_EQ(open(format), AcmResult::NotPossible);
+    format.wave.avgBytesPerSec = 4001;
+    EXPECT_EQ(open(format), AcmResult::NotPossible);
+}
+
+class CodecSettingTest : public ::testing::Test {
+protected:
+    // Later tests in the same process reinstall the codec from its setting.
+    void TearDown() override
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenby"), QStringLiteral("Layer-3 Codec"))
+            .remove(QStringLiteral("Settings/") + QString::fromLatin1(CodecEditionValue));
+    }
+    static void storeEdition(int edition)
+    {
+        RegistryAccess settings;
+        ASSERT_TRUE(settings.openKey(QString::fromLatin1(CodecSettingsKey), true));
+        settings.writeInteger(QString::fromLatin1(CodecEditionValue), edition);
+    }
+    static std::uint16_t installedProductId() { return installedLayer3Codec()->details().productId; }
+};
+
+TEST_F(CodecSettingTest, InstallsAsTheEditionOfItsSetting)
+{
+    EXPECT_EQ(installedProductId(), CodecFirstProductId + 2) << "the default edition";
+    storeEdition(4);
+    EXPECT_EQ(installedProductId(), CodecFirstProductId + 4);
+    storeEdition(0);
+    EXPECT_EQ(installedProductId(), CodecFirstProductId);
+    for (int outside : {5, -1}) {
+        storeEdition(outside);
+        EXPECT_EQ(installedProductId(), CodecFirstProductId + 2) << outside;
+    }
+    EXPECT_EQ(installedLayer3Codec()->details().manufacturerId, CodecManufacturerId);
+}
+
+TEST(LameCodecAboutTest, NamesTheCodecItsEditionAndTheLameVersionWithItsLicence)
+{
+    std::vector<msgbox::Request> shown;
+    msgbox::setAnswerer([&](const msgbox::Request& request) {
+        shown.push_back(request);
+        return int(msgbox::mrOk);
+    });
+    LameCodecDriver(2).showAbout(nullptr);
+    msgbox::setAnswerer({});
+    ASSERT_EQ(shown.size(), 1u);
+    const QString& text = shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Quenby MPEG Layer-3 ACM Audio Codec"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Professional"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LAME ") + QString::fromLatin1(get_lame_version()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("GNU Lesser General Public License"))) << text.toStdString();
+    EXPECT_TRUE(LameCodecDriver(4).aboutText().contains(QStringLiteral("Edition: 4")));
+}
+
+} // namespace

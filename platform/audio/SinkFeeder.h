@@ -1,0 +1,51 @@
+#pragma once
+// Drives a QAudioSink in push mode from a pull callback on the thread that owns it, and holds the
+// end of a sound back until the sink has played what it buffered.
+
+#include "AudioOutput.h"
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class QAudioSink;
+
+class SinkFeeder : public QObject {
+    Q_OBJECT
+public:
+    // Copies up to `max` bytes into `data`: the count copied, 0 when nothing is ready yet, or -1 when
+    // the sound has ended.
+    using Pull = std::function<qint64(char* data, qint64 max)>;
+
+    SinkFeeder(const QAudioFormat& format, Pull pull, QObject* parent = nullptr);
+    ~SinkFeeder() override;
+
+    // Throws AudioError when there is no device or the sink doesn't start.
+    void start();
+    void pause();
+    void resume();
+    // Silences at once; start() may follow.
+    void stop();
+    bool isActive() const { return sink_ != nullptr; }
+
+signals:
+    void finished();
+    void failed(const QString& text);
+
+private:
+    void feed();
+    void onStateChanged();
+    void finish();
+    qint64 bufferedUSecs() const;
+
+    QAudioFormat format_;
+    Pull pull_;
+    QAudioSink* sink_ = nullptr; // child of this
+    QIODevice* device_ = nullptr; // owned by sink_
+    QByteArray pending_; // pulled, not yet taken by the sink
+    QTimer tick_;
+    bool paused_ = false;
+    bool ending_ = false;
+    qint64 tailUSecs_ = 0;      // still to be heard after the last write
+    QElapsedTimer tailClock_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// An MPEG audio file decoded by libmpg123 to 16-bit PCM: Layers I to III of MPEG 1, 2 and 2.5,
+// free format, gapless where a LAME/Xing header tells the encoder's delay and padding, damaged
+// frames skipped with resynchronisation. The output format is the first frame's rate and channel
+// count for the whole stream: later frames of another format are converted to it.
+
+#include <memory>
+#include <string>
+
+struct mpg123_handle_struct;
+
+class MpegInput {
+public:
+    ~MpegInput();
+    MpegInput(const MpegInput&) = delete;
+    MpegInput& operator=(const MpegInput&) = delete;
+
+    // Opens `path` and reads up to its first frame; null with `error` set when that fails.
+    static std::unique_ptr<MpegInput> open(const std::string& path, std::string& error);
+
+    long rate() const { return rate_; }
+    int channels() const { return channels_; }
+    int bitrateKbps() const { return bitrateKbps_; }
+    unsigned durationSeconds() const { return durationSeconds_; }
+    unsigned long long fileBytes() const { return fileBytes_; }
+
+    enum class Result { Samples, End, Error };
+    // Decodes the next frame. Samples: `data`/`size` hold its PCM (maybe none), valid until the next
+    // call. Error: `error` tells why decoding can't go on.
+    Result decode(const unsigned char*& data, size_t& size, std::string& error);
+    // Input byte position, for progress.
+    unsigned long long bytePosition() const;
+    // Time of the next sample to decode, in hundredths of a second.
+    unsigned long long centiseconds() const;
+    // Moves to `fraction` (0..1) of the stream's length.
+    bool seek(double fraction);
+
+private:
+    explicit MpegInput(mpg123_handle_struct* handle) : handle_(handle) {}
+
+    mpg123_handle_struct* handle_;
+    long rate_ = 0;
+    int channels_ = 0;
+    int bitrateKbps_ = 0;
+    unsigned durationSeconds_ = 0;
+    unsigned long long fileBytes_ = 0;
+};

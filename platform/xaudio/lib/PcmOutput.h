@@ -1,0 +1,28 @@
+#pragma once
+// Where a player's decoded 16-bit PCM goes: a WAVE file or the sound card. Errors come back as
+// false with a text.
+
+#include <memory>
+#include <string>
+
+class PcmOutput {
+public:
+    virtual ~PcmOutput() = default;
+
+    // Before the samples of an input; the same format may be given again.
+    virtual bool setFormat(long rate, int channels, std::string& error) = 0;
+    virtual bool write(const void* data, size_t size, std::string& error) = 0;
+    // The input ended: make all of it audible or durable.
+    virtual bool finishInput(std::string& error) = 0;
+    // Playing holds (pause) or stops; a file is made valid as it stands.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    // Forget what is buffered and not yet played (stop, seek, reset).
+    virtual void discard() = 0;
+    // Finishes the output; false when what was written could not be completed.
+    virtual bool close(std::string& error) = 0;
+};
+
+// Opens the output module that `name` selects: "wav:" + path for a WAVE file, anything else for
+// the sound card. Null with `error` set when it can't be opened.
+std::unique_ptr<PcmOutput> openPcmOutput(const std::string& name, std::string& error);

@@ -1,0 +1,341 @@
+#include "Player.h"
+
+#include "ThreadPriority.h"
+#include <future>
+#include <limits>
+
+namespace {
+// Positions are told in bytes of the input; files past 4 GiB are scaled to fit 32 bits.
+void fit32(unsigned long long& offset, unsigned long long& range)
+{
+    while (range > std::numeric_limits<unsigned>::max()) {
+        offset >>= 1;
+        range >>= 1;
+    }
+}
+} // namespace
+
+Player::Player(xa_notification_sink sink, void* userData) : sink_(sink), userData_(userData)
+{
+    std::promise<long> started;
+    auto threadId = started.get_future();
+    thread_ = std::thread([this, &started] {
+        started.set_value(currentThreadId());
+        run();
+    });
+    threadId_ = threadId.get();
+}
+
+Player::~Player()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+int Player::send(const xa_control_message& message)
+{
+    switch (message.code) {
+    case XA_MSG_PLAY: case XA_MSG_PAUSE: case XA_MSG_STOP: case XA_MSG_INPUT_SEEK: case XA_MSG_INPUT_CLOSE:
+    case XA_MSG_OUTPUT_OPEN: case XA_MSG_OUTPUT_CLOSE: case XA_MSG_OUTPUT_RESET:
+        break;
+    case XA_MSG_INPUT_OPEN:
+        if (!message.name)
+            return XA_ERROR_INVALID_PARAMETERS;
+        break;
+    default: return XA_ERROR_UNKNOWN_MESSAGE;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({message.code, message.name ? message.name : "", message.offset, message.range});
+    }
+    wake_.notify_one();
+    return XA_SUCCESS;
+}
+
+int Player::setPriority(int priority)
+{
+    if (priority < 0 || priority > 6)
+        return XA_ERROR_INVALID_PARAMETERS;
+    return setThreadPriority(threadId_, priority) ? XA_SUCCESS : XA_ERROR_SYSTEM;
+}
+
+void Player::run()
+{
+    while (true) {
+        Message message;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || !queue_.empty() || state_ == XA_PLAYER_PLAYING; });
+            if (quit_)
+                break;
+            if (queue_.empty()) {
+                lock.unlock();
+                decodeFrame();
+                continue;
+            }
+            message = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        execute(message);
+    }
+    // Leaving: the output is finished (a WAVE file gets its sizes); nobody is told any more.
+    input_.reset();
+    if (output_) {
+        std::string ignored;
+        output_->close(ignored);
+    }
+}
+
+void Player::execute(const Message& message)
+{
+    switch (message.code) {
+    case XA_MSG_PLAY: play(); break;
+    case XA_MSG_PAUSE: pause(); break;
+    case XA_MSG_STOP: stop(); break;
+    case XA_MSG_INPUT_SEEK: seek(message.offset, message.range); break;
+    case XA_MSG_INPUT_OPEN: openInput(message.name); break;
+    case XA_MSG_INPUT_CLOSE: closeInput(); break;
+    case XA_MSG_OUTPUT_OPEN: openOutput(message.name); break;
+    case XA_MSG_OUTPUT_CLOSE: closeOutput(); break;
+    case XA_MSG_OUTPUT_RESET:
+        if (output_)
+            output_->discard();
+        break;
+    }
+}
+
+void Player::play()
+{
+    if (!input_) {
+        notifyError("Cannot play: no input is open.");
+        return;
+    }
+    if (state_ == XA_PLAYER_PLAYING || state_ == XA_PLAYER_EOF)
+        return; // at the end nothing is left to play until a seek or stop
+    std::string error;
+    if (!ensureOutput())
+        return;
+    if (!output_->setFormat(input_->rate(), input_->channels(), error)) {
+        outputFailed(error);
+        return;
+    }
+    output_->resume();
+    state_ = XA_PLAYER_PLAYING;
+    notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PLAYING);
+}
+
+void Player::pause()
+{
+    if (state_ != XA_PLAYER_PLAYING)
+        return;
+    output_->pause();
+    state_ = XA_PLAYER_PAUSED;
+    notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PAUSED);
+}
+
+void Player::stop()
+{
+    if (output_)
+        output_->discard();
+    if (input_) {
+        input_->seek(0);
+        pacer_.reset();
+        notifyProgress(true);
+    }
+    state_ = XA_PLAYER_STOPPED;
+    notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED);
+}
+
+void Player::seek(unsigned offset, unsigned range)
+{
+    if (!input_ || range == 0)
+        return;
+    if (output_)
+        output_->discard();
+    if (!input_->seek(static_cast<double>(offset) / range))
+        notifyError("Cannot seek in \"" + inputPath_ + "\".");
+    if (state_ == XA_PLAYER_EOF)
+        state_ = XA_PLAYER_STOPPED;
+    pacer_.reset();
+    notifyProgress(true);
+}
+
+void Player::openInput(const std::string& path)
+{
+    closeInput();
+    std::string error;
+    input_ = MpegInput::open(path, error);
+    if (!input_) {
+        notifyError("Cannot open \"" + path + "\": " + error + ".");
+        return;
+    }
+    inputPath_ = path;
+    state_ = XA_PLAYER_STOPPED;
+
+    xa_notification parameters{};
+    parameters.code = XA_NOTIFY_STREAM_PARAMETERS;
+    parameters.frequency = static_cast<unsigned>(input_->rate());
+    parameters.bitrate = static_cast<short>(input_->bitrateKbps());
+    parameters.channels = static_cast<unsigned char>(input_->channels());
+    sink_(userData_, &parameters);
+    xa_notification duration{};
+    duration.code = XA_NOTIFY_STREAM_DURATION;
+    duration.duration = input_->durationSeconds();
+    sink_(userData_, &duration);
+    notifyState(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED);
+    pacer_.reset();
+    notifyProgress(true);
+}
+
+void Player::closeInput()
+{
+    if (!input_)
+        return;
+    leavePlaying();
+    if (output_)
+        output_->discard();
+    input_.reset();
+    inputPath_.clear();
+    state_ = XA_PLAYER_STOPPED;
+}
+
+void Player::openOutput(const std::string& name)
+{
+    if (output_)
+        closeOutput();
+    std::string error;
+    output_ = openPcmOutput(name, error);
+    outputOpenFailed_ = !output_;
+    if (!output_) {
+        leavePlaying();
+        notifyError("Cannot open the output: " + error + ".");
+    } else if (state_ == XA_PLAYER_PLAYING && !output_->setFormat(input_->rate(), input_->channels(), error)) {
+        outputFailed(error);
+    }
+}
+
+void Player::closeOutput()
+{
+    leavePlaying();
+    std::string error;
+    if (output_ && !output_->close(error))
+        notifyError("Cannot finish the output: " + error + ".");
+    output_.reset();
+    outputOpenFailed_ = false;
+    notifyState(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED);
+}
+
+bool Player::ensureOutput()
+{
+    if (output_)
+        return true;
+    if (outputOpenFailed_) {
+        notifyError("Cannot play: the output could not be opened.");
+        return false;
+    }
+    std::string error;
+    output_ = openPcmOutput("", error); // the default output
+    if (!output_)
+        notifyError("Cannot open the output: " + error + ".");
+    return output_ != nullptr;
+}
+
+void Player::decodeFrame()
+{
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    std::string error;
+    switch (input_->decode(data, size, error)) {
+    case MpegInput::Result::Samples:
+        if (size > 0 && !output_->write(data, size, error)) {
+            outputFailed(error);
+            return;
+        }
+        notifyProgress(false);
+        break;
+    case MpegInput::Result::End: endOfInput(); break;
+    case MpegInput::Result::Error:
+        // What was decoded stays; the input ends here, so that whoever waits for its end isn't left waiting.
+        notifyError("Cannot decode \"" + inputPath_ + "\": " + error + ".");
+        endOfInput();
+        break;
+    }
+}
+
+void Player::endOfInput()
+{
+    std::string error;
+    if (!output_->finishInput(error))
+        notifyError("Cannot finish the output: " + error + ".");
+    notifyPosition(input_->fileBytes(), input_->fileBytes());
+    notifyTimecode(input_->centiseconds());
+    state_ = XA_PLAYER_EOF;
+    notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF);
+}
+
+void Player::outputFailed(const std::string& error)
+{
+    notifyError("The output failed: " + error + ".");
+    leavePlaying();
+}
+
+void Player::leavePlaying()
+{
+    if (state_ != XA_PLAYER_PLAYING && state_ != XA_PLAYER_PAUSED)
+        return;
+    state_ = XA_PLAYER_STOPPED;
+    notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED);
+}
+
+void Player::notifyState(int code, int state)
+{
+    xa_notification notification{};
+    notification.code = code;
+    notification.state = state;
+    sink_(userData_, &notification);
+}
+
+void Player::notifyError(const std::string& text)
+{
+    xa_notification notification{};
+    notification.code = XA_NOTIFY_ERROR;
+    notification.text = text.c_str();
+    sink_(userData_, &notification);
+}
+
+void Player::notifyProgress(bool force)
+{
+    const auto now = ProgressPacer::Clock::now();
+    const unsigned long long offset = std::min(input_->bytePosition(), input_->fileBytes());
+    if (pacer_.positionDue(offset, input_->fileBytes(), now) || force)
+        notifyPosition(offset, input_->fileBytes());
+    const unsigned long long centiseconds = input_->centiseconds();
+    if (pacer_.timecodeDue(centiseconds, now) || force)
+        notifyTimecode(centiseconds);
+}
+
+void Player::notifyPosition(unsigned long long offset, unsigned long long range)
+{
+    fit32(offset, range);
+    xa_notification position{};
+    position.code = XA_NOTIFY_INPUT_POSITION;
+    position.offset = static_cast<unsigned>(offset);
+    position.range = static_cast<unsigned>(range);
+    sink_(userData_, &position);
+}
+
+void Player::notifyTimecode(unsigned long long centiseconds)
+{
+    xa_notification timecode{};
+    timecode.code = XA_NOTIFY_INPUT_TIMECODE;
+    const unsigned long long seconds = centiseconds / 100;
+    timecode.hours = static_cast<unsigned char>(std::min<unsigned long long>(seconds / 3600, 255));
+    timecode.minutes = static_cast<unsigned char>(seconds / 60 % 60);
+    timecode.seconds = static_cast<unsigned char>(seconds % 60);
+    timecode.fractions = static_cast<unsigned char>(centiseconds % 100);
+    sink_(userData_, &timecode);
+}

@@ -1,0 +1,327 @@
+// A player's control messages and notifications, through the library's C entry points.
+#include "PlayerHarness.h"
+#include "StreamFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+struct WaveHeader {
+    bool valid = false;
+    unsigned rate = 0, channels = 0;
+    size_t dataBytes = 0;
+};
+
+// Reads a WAVE file's header and checks that its sizes agree with the file's length.
+WaveHeader waveHeader(const std::string& path)
+{
+    const std::string wav = readFile(path);
+    WaveHeader header;
+    if (wav.size() < 44 || wav.compare(0, 4, "RIFF") || wav.compare(8, 8, "WAVEfmt ") || wav.compare(36, 4, "data"))
+        return header;
+    const auto le32 = [&](size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + at);
+        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+    };
+    header.channels = static_cast<unsigned char>(wav[22]);
+    header.rate = static_cast<unsigned>(le32(24));
+    header.dataBytes = le32(40);
+    header.valid = le32(4) == wav.size() - 8 && header.dataBytes == wav.size() - 44;
+    return header;
+}
+
+std::string longStream(const std::string& folder, int seconds)
+{
+    const std::string source = folder + "/long.wav", stream = folder + "/long.mp3";
+    EXPECT_TRUE(run("sox -n -r 44100 -c 2 " + shellQuoted(source) + " synth " + std::to_string(seconds)
+                    + " sine 440 pinknoise vol 0.5 && lame --quiet -b 128 " + shellQuoted(source) + " " + shellQuoted(stream)));
+    return stream;
+}
+
+std::string reference(const std::string& stream, const std::string& wav)
+{
+    run("mpg123 -q -w " + shellQuoted(wav) + " " + shellQuoted(stream));
+    return readFile(wav);
+}
+
+size_t indexOf(const std::vector<Notice>& notices, int code, int state)
+{
+    for (size_t i = 0; i < notices.size(); ++i)
+        if (notices[i].is(code, state))
+            return i;
+    return notices.size();
+}
+} // namespace
+
+TEST(Player, ConversionTellsOpenedPlayingPositionsEndAndClosed)
+{
+    QTemporaryDir dir;
+    const std::string stream = makeStream(recipe("cbr"), dir.path().toStdString());
+    const std::string wav = dir.filePath("out.wav").toStdString();
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.open(stream, wav));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(harness.notices(XA_NOTIFY_PLAYER_STATE).size(), 0u) << "decoding started before Play";
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(harness.notices(XA_NOTIFY_OUTPUT_STATE).size(), 0u) << "the output closed by itself";
+    harness.send(XA_MSG_OUTPUT_CLOSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+
+    const auto all = harness.notices();
+    const size_t opened = indexOf(all, XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED);
+    const size_t playing = indexOf(all, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PLAYING);
+    const size_t ended = indexOf(all, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF);
+    const size_t closed = indexOf(all, XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED);
+    EXPECT_LT(opened, playing);
+    EXPECT_LT(playing, ended);
+    EXPECT_LT(ended, closed);
+
+    const auto parameters = harness.notices(XA_NOTIFY_STREAM_PARAMETERS);
+    ASSERT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(parameters[0].n.frequency, 44100u);
+    EXPECT_EQ(parameters[0].n.bitrate, 128);
+    EXPECT_EQ(parameters[0].n.channels, 2);
+    const auto duration = harness.notices(XA_NOTIFY_STREAM_DURATION);
+    ASSERT_EQ(duration.size(), 1u);
+    EXPECT_EQ(duration[0].n.duration, 4u);
+
+    const auto positions = harness.notices(XA_NOTIFY_INPUT_POSITION);
+    ASSERT_GE(positions.size(), 2u);
+    const unsigned range = positions[0].n.range;
+    EXPECT_EQ(range, std::filesystem::file_size(stream));
+    for (size_t i = 1; i < positions.size(); ++i) {
+        EXPECT_GE(positions[i].n.offset, positions[i - 1].n.offset);
+        EXPECT_EQ(positions[i].n.range, range);
+    }
+    EXPECT_EQ(positions.back().n.offset, range) << "the bar doesn't reach its end";
+    const auto timecodes = harness.notices(XA_NOTIFY_INPUT_TIMECODE);
+    ASSERT_FALSE(timecodes.empty());
+    EXPECT_EQ(timecodes.back().n.seconds, 4);
+    EXPECT_EQ(timecodes.back().n.minutes, 0);
+    EXPECT_TRUE(harness.notices(XA_NOTIFY_ERROR).empty());
+    EXPECT_EQ(readFile(wav), reference(stream, dir.filePath("ref.wav").toStdString()));
+}
+
+// A fast conversion tells at most about 50 positions a second, and timecodes a few times a second.
+TEST(Player, NotificationRatesAreBounded)
+{
+    QTemporaryDir dir;
+    const std::string stream = longStream(dir.path().toStdString(), 120);
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.convert(stream, dir.filePath("out.wav").toStdString()));
+    const auto positions = harness.notices(XA_NOTIFY_INPUT_POSITION);
+    ASSERT_GE(positions.size(), 3u);
+    // The first after opening and the last at the end are told whenever they come.
+    for (size_t i = 2; i + 1 < positions.size(); ++i)
+        EXPECT_GE(positions[i].at - positions[i - 1].at, 19ms) << "position " << i;
+    const auto timecodes = harness.notices(XA_NOTIFY_INPUT_TIMECODE);
+    for (size_t i = 2; i + 1 < timecodes.size(); ++i)
+        EXPECT_GE(timecodes[i].at - timecodes[i - 1].at, 240ms) << "timecode " << i;
+}
+
+TEST(Player, PauseHoldsAndPlayResumesLosingNothing)
+{
+    QTemporaryDir dir;
+    const std::string stream = longStream(dir.path().toStdString(), 60);
+    const std::string wav = dir.filePath("out.wav").toStdString();
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.open(stream, wav));
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitForProgress(0.1));
+    harness.send(XA_MSG_PAUSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PAUSED));
+    const auto pausedAt = harness.notices().size();
+    const auto header = waveHeader(wav);
+    EXPECT_TRUE(header.valid) << "a paused conversion's file is not a valid WAVE";
+    EXPECT_GT(header.dataBytes, 0u);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(harness.notices().size(), pausedAt) << "decoding went on while paused";
+    EXPECT_EQ(waveHeader(wav).dataBytes, header.dataBytes);
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF, 60));
+    harness.send(XA_MSG_OUTPUT_CLOSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+    EXPECT_TRUE(readFile(wav) == reference(stream, dir.filePath("ref.wav").toStdString()));
+}
+
+// A stop or abort mid-file leaves a valid WAVE of what was written, which is the beginning of the
+// whole conversion; so does deleting the player.
+TEST(Player, StopAndDeleteMidFileLeaveValidPartialWave)
+{
+    QTemporaryDir dir;
+    const std::string stream = longStream(dir.path().toStdString(), 300);
+    const std::string whole = reference(stream, dir.filePath("ref.wav").toStdString());
+    for (const bool stop : {true, false}) {
+        const std::string wav = dir.filePath(stop ? "stopped.wav" : "deleted.wav").toStdString();
+        {
+            PlayerHarness harness;
+            ASSERT_TRUE(harness.open(stream, wav));
+            harness.send(XA_MSG_PLAY);
+            ASSERT_TRUE(harness.waitForProgress(0.05));
+            if (stop) {
+                harness.send(XA_MSG_STOP);
+                ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
+                EXPECT_TRUE(waveHeader(wav).valid) << "stopped, the output still open";
+            }
+        } // the player is deleted, its output still open
+        const auto header = waveHeader(wav);
+        const std::string written = readFile(wav);
+        EXPECT_TRUE(header.valid) << wav;
+        EXPECT_EQ(header.rate, 44100u);
+        EXPECT_EQ(header.channels, 2u);
+        EXPECT_GT(header.dataBytes, 0u);
+        EXPECT_LT(written.size(), whole.size());
+        EXPECT_EQ(written.substr(44), whole.substr(44, written.size() - 44)) << "not the start of the conversion";
+    }
+}
+
+TEST(Player, UnusableInputsAreErrorsAndThePlayerGoesOn)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir.filePath(name).toStdString(), std::ios::binary) << bytes;
+        return dir.filePath(name).toStdString();
+    };
+    std::string noise(20000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string inputs[] = {
+        dir.filePath("missing.mp3").toStdString(),
+        write("empty.mp3", ""),
+        write("text.mp3", std::string(5000, 'x')),
+        write("noise.mp3", noise),
+        dir.path().toStdString(), // a folder
+    };
+    PlayerHarness harness;
+    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + dir.filePath("out.wav").toStdString());
+    for (const auto& input : inputs) {
+        harness.clear();
+        harness.send(XA_MSG_INPUT_OPEN, input);
+        ASSERT_TRUE(harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_ERROR; })) << input;
+        EXPECT_NE(harness.notices(XA_NOTIFY_ERROR)[0].text.find(input), std::string::npos)
+            << harness.notices(XA_NOTIFY_ERROR)[0].text;
+        EXPECT_TRUE(harness.notices(XA_NOTIFY_INPUT_STATE).empty()) << input;
+        harness.send(XA_MSG_PLAY); // nothing to play
+        ASSERT_TRUE(harness.waitFor([](const Notice& n) {
+            return n.n.code == XA_NOTIFY_ERROR && n.text.find("no input") != std::string::npos;
+        }));
+        EXPECT_TRUE(harness.notices(XA_NOTIFY_PLAYER_STATE).empty());
+    }
+    const std::string stream = makeStream(recipe("mono"), dir.path().toStdString());
+    EXPECT_TRUE(harness.convert(stream, dir.filePath("good.wav").toStdString()));
+}
+
+TEST(Player, OutputThatCannotBeCreatedIsAnErrorAndNothingPlays)
+{
+    QTemporaryDir dir;
+    const std::string stream = makeStream(recipe("mono"), dir.path().toStdString());
+    PlayerHarness harness;
+    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + dir.filePath("no-such-folder/out.wav").toStdString());
+    ASSERT_TRUE(harness.waitFor([](const Notice& n) {
+        return n.n.code == XA_NOTIFY_ERROR && n.text.find("no-such-folder/out.wav") != std::string::npos;
+    }));
+    harness.send(XA_MSG_INPUT_OPEN, stream);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED));
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor([](const Notice& n) {
+        return n.n.code == XA_NOTIFY_ERROR && n.text.find("output could not be opened") != std::string::npos;
+    }));
+    EXPECT_TRUE(harness.notices(XA_NOTIFY_PLAYER_STATE).empty()) << "played to somewhere else";
+}
+
+// As a batch run does it: the next file's OutputOpen comes without an OutputClose of the previous.
+TEST(Player, OpeningTheNextOutputFinishesThePrevious)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string streams[] = {makeStream(recipe("cbr"), folder), makeStream(recipe("mpeg25"), folder)};
+    PlayerHarness harness;
+    for (int i = 0; i < 2; ++i) {
+        const std::string wav = folder + "/out" + std::to_string(i) + ".wav";
+        ASSERT_TRUE(harness.open(streams[i], wav));
+        harness.send(XA_MSG_PLAY);
+        ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
+        harness.clear();
+    }
+    harness.send(XA_MSG_OUTPUT_CLOSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(readFile(folder + "/out" + std::to_string(i) + ".wav")
+                    == reference(streams[i], folder + "/ref" + std::to_string(i) + ".wav"))
+            << i;
+}
+
+TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
+{
+    QTemporaryDir dir;
+    const std::string stream = longStream(dir.path().toStdString(), 20);
+    const std::string wav = dir.filePath("out.wav").toStdString();
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.open(stream, wav));
+    harness.send(XA_MSG_INPUT_SEEK, {}, 1, 2);
+    ASSERT_TRUE(harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_INPUT_TIMECODE && n.n.seconds == 10; }));
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
+    const size_t half = waveHeader(wav).dataBytes;
+    EXPECT_NEAR(static_cast<double>(half), 10 * 44100 * 4, 44100 * 4 * 0.1);
+    // At the end Play does nothing; after a seek to the start it plays all of it again.
+    harness.clear();
+    harness.send(XA_MSG_PLAY);
+    harness.send(XA_MSG_INPUT_SEEK, {}, 0, 1);
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
+    EXPECT_EQ(harness.notices(XA_NOTIFY_PLAYER_STATE).size(), 2u); // playing, end
+    EXPECT_NEAR(static_cast<double>(waveHeader(wav).dataBytes - half), 20 * 44100 * 4, 44100 * 4 * 0.1);
+}
+
+TEST(Player, PriorityBelowNormalLowersTheDecodingThread)
+{
+    PlayerHarness harness;
+    const auto niceOfThreads = [] {
+        std::vector<int> values;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            std::istringstream fields(line.substr(line.rfind(')') + 2));
+            std::string field;
+            for (int i = 3; i <= 19 && fields >> field; ++i) // field 19 is the nice value
+                if (i == 19)
+                    values.push_back(std::stoi(field));
+        }
+        return values;
+    };
+    const auto before = niceOfThreads();
+    EXPECT_EQ(std::count(before.begin(), before.end(), 5), 0);
+    ASSERT_EQ(player_set_priority(harness.player, 2), XA_SUCCESS);
+    const auto after = niceOfThreads();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 5), 1);
+    EXPECT_EQ(player_set_priority(harness.player, 7), XA_ERROR_INVALID_PARAMETERS);
+}
+
+TEST(Player, EntryPointsRefuseBadArguments)
+{
+    int major = 0, minor = 0;
+    ASSERT_EQ(xaudio_get_version(XA_API_PLAYER, &major, &minor), XA_SUCCESS);
+    EXPECT_EQ(major * 10 + minor, 38);
+    EXPECT_EQ(xaudio_get_version(99, &major, &minor), XA_ERROR_UNKNOWN_INTERFACE);
+    xa_player* player = nullptr;
+    EXPECT_EQ(player_new(&player, nullptr, nullptr), XA_ERROR_INVALID_PARAMETERS);
+    EXPECT_EQ(player_new(nullptr, [](void*, const xa_notification*) {}, nullptr), XA_ERROR_INVALID_PARAMETERS);
+    PlayerHarness harness;
+    const xa_control_message unknown{99, nullptr, 0, 0}, openNothing{XA_MSG_INPUT_OPEN, nullptr, 0, 0};
+    EXPECT_EQ(player_send_message(harness.player, &unknown), XA_ERROR_UNKNOWN_MESSAGE);
+    EXPECT_EQ(player_send_message(harness.player, &openNothing), XA_ERROR_INVALID_PARAMETERS);
+    EXPECT_EQ(player_send_message(nullptr, &unknown), XA_ERROR_INVALID_PARAMETERS);
+    EXPECT_EQ(player_send_message(harness.player, nullptr), XA_ERROR_INVALID_PARAMETERS);
+    EXPECT_EQ(player_delete(nullptr), XA_SUCCESS);
+    EXPECT_STREQ(xaudio_error_string(XA_ERROR_UNKNOWN_MESSAGE), "unknown control message");
+}

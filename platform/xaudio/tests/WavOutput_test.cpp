@@ -1,0 +1,194 @@
+// The "wav:" output writes for every stream what the reference decoder's WAVE writer does.
+#include "PlayerHarness.h"
+#include "StreamFixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+// The reference: mpg123 -w, which is gapless by default too.
+std::string referenceWave(const std::string& stream, const std::string& wav)
+{
+    run("mpg123 -q -w " + shellQuoted(wav) + " " + shellQuoted(stream) + " 2>/dev/null");
+    return readFile(wav);
+}
+
+void expectSameAsReference(const std::string& stream, const QTemporaryDir& dir)
+{
+    const std::string ours = dir.filePath("ours.wav").toStdString();
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.convert(stream, ours)) << stream;
+    const std::string expected = referenceWave(stream, dir.filePath("reference.wav").toStdString());
+    const std::string actual = readFile(ours);
+    ASSERT_GT(expected.size(), 44u) << "the reference decoded nothing of " << stream;
+    EXPECT_EQ(actual.size(), expected.size()) << stream;
+    EXPECT_TRUE(actual == expected) << stream << ": the WAVE files differ";
+}
+
+// The data size that a WAVE file's header tells.
+size_t wavDataBytes(const std::string& wav)
+{
+    if (wav.size() < 44 || wav.compare(36, 4, "data") != 0)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + 40);
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+}
+
+class MadeStream : public testing::TestWithParam<std::string> {};
+
+TEST_P(MadeStream, WaveEqualsReference)
+{
+    QTemporaryDir dir;
+    expectSameAsReference(makeStream(recipe(GetParam()), dir.path().toStdString()), dir);
+}
+
+std::vector<std::string> recipeNames()
+{
+    std::vector<std::string> names;
+    for (const auto& r : streamRecipes())
+        names.push_back(r.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, MadeStream, testing::ValuesIn(recipeNames()),
+                         [](const auto& info) { return info.param; });
+
+class CorpusStream : public testing::TestWithParam<std::string> {};
+
+std::string testName(const std::string& path)
+{
+    std::string name = std::filesystem::path(path).stem().string();
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+// Corpus streams whose format changes mid-way. The reference's WAVE writer starts its file anew at
+// such a change and so keeps only the last part; the library keeps the first part's format for all
+// of the stream. Where mpg123 -w with that format forced (-r, --mono/--stereo) keeps the whole
+// stream, the files are the same; elsewhere ours is the longer one.
+struct FormatChange {
+    const char* file;
+    const char* forcedFormat; // mpg123 options
+    bool sameAsForced;
+};
+const FormatChange FormatChanges[] = {
+    {"l2-nonstandard-fl1_fl2_ff.bit", "-r 32000 --stereo", false},
+    {"l3-he_mode.bit", "-r 44100 --mono", true},
+    {"l3-nonstandard-compl-sideinfo-size.bit", "-r 48000 --mono", true},
+    {"l3-nonstandard-he_44_48khz.bit", "-r 44100 --mono", false},
+};
+
+const FormatChange* formatChangeOf(const std::string& path)
+{
+    for (const auto& change : FormatChanges)
+        if (std::filesystem::path(path).filename() == change.file)
+            return &change;
+    return nullptr;
+}
+
+// Every stream of the corpus, illegal ones too, comes to its end; where the reference decodes it,
+// the WAVE files are the same.
+TEST_P(CorpusStream, FinishesAndEqualsReference)
+{
+    QTemporaryDir dir;
+    const std::string stream = GetParam();
+    const std::string ours = dir.filePath("ours.wav").toStdString();
+    PlayerHarness harness;
+    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + ours);
+    harness.send(XA_MSG_INPUT_OPEN, stream);
+    const bool opened = harness.waitFor([](const Notice& n) {
+        return n.is(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED) || n.n.code == XA_NOTIFY_ERROR;
+    });
+    ASSERT_TRUE(opened) << "neither opened nor refused";
+    const std::string reference = dir.filePath("reference.wav").toStdString();
+    const std::string expected = referenceWave(stream, reference);
+    if (!harness.notices(XA_NOTIFY_ERROR).empty()) {
+        EXPECT_LE(expected.size(), 44u) << "refused what the reference decodes: " << harness.notices(XA_NOTIFY_ERROR)[0].text;
+        return;
+    }
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF, 60));
+    harness.send(XA_MSG_OUTPUT_CLOSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+    const std::string actual = readFile(ours);
+    if (const FormatChange* change = formatChangeOf(stream)) {
+        run("mpg123 -q " + std::string(change->forcedFormat) + " -w " + shellQuoted(reference) + " " + shellQuoted(stream)
+            + " 2>/dev/null");
+        const std::string forced = readFile(reference);
+        if (change->sameAsForced) {
+            EXPECT_TRUE(actual == forced) << "differs from the reference with the first format forced";
+        } else {
+            EXPECT_GT(actual.size(), forced.size());
+        }
+        EXPECT_EQ(actual.size(), 44 + wavDataBytes(actual));
+    } else if (expected.size() > 44) {
+        EXPECT_TRUE(actual == expected) << "the WAVE files differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusStream, testing::ValuesIn(corpusFiles()),
+                         [](const auto& info) { return testName(info.param); });
+} // namespace
+
+namespace {
+std::string dataOf(const std::string& wav) { return wav.size() > 44 ? wav.substr(44) : std::string(); }
+
+std::string referenceData(const std::string& stream, const QTemporaryDir& dir, const char* name)
+{
+    return dataOf(referenceWave(stream, dir.filePath(name).toStdString()));
+}
+} // namespace
+
+// Streams that change rate and channels mid-way keep the first format, and nothing of them is lost
+// (the reference's WAVE writer keeps only the last part of such a stream): the later parts are
+// resampled (22050 -> 44100 Hz) and spread to stereo.
+TEST(FormatChange, KeepsFirstFormatAndEveryPart)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string first = makeStream(recipe("cbr"), folder);     // 44100 Hz stereo
+    const std::string second = makeStream(recipe("mpeg2"), folder);  // 22050 Hz stereo
+    const std::string third = makeStream(recipe("mono"), folder);    // 44100 Hz mono
+    const std::string joined = folder + "/joined.mp3";
+    ASSERT_TRUE(run("cat " + shellQuoted(first) + " " + shellQuoted(second) + " " + shellQuoted(third) + " > "
+                    + shellQuoted(joined)));
+    const std::string ours = folder + "/ours.wav";
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.convert(joined, ours));
+
+    const std::string wav = readFile(ours);
+    const std::string part1 = referenceData(first, dir, "1.wav");
+    const std::string part2 = referenceData(second, dir, "2.wav");
+    const std::string part3 = referenceData(third, dir, "3.wav");
+    ASSERT_GE(wav.size(), 44u);
+    // The format chunk's fields: tag, channels, rate, byte rate, block size, bits.
+    EXPECT_EQ(wav.substr(20, 16), readFile(folder + "/1.wav").substr(20, 16)) << "not the first part's format";
+    EXPECT_EQ(wavDataBytes(wav), wav.size() - 44);
+    // Gapless trimming applies at the start of the stream only: each later part keeps its encoder
+    // delay and padding, less than three frames of 1152 samples each.
+    const size_t parts = part1.size() + 2 * part2.size() + 2 * part3.size();
+    EXPECT_GE(wav.size() - 44, parts);
+    EXPECT_LE(wav.size() - 44, parts + 2 * 3 * 1152 * 4);
+    EXPECT_TRUE(wav.compare(44, part1.size(), part1) == 0) << "the first part is not decoded as on its own";
+}
+
+// A stream damaged in the middle is decoded as the reference does it: the damaged frames are
+// skipped and decoding resynchronises.
+TEST(DamagedStream, ResynchronisesAsReference)
+{
+    QTemporaryDir dir;
+    const std::string stream = makeStream(recipe("cbr"), dir.path().toStdString());
+    std::string bytes = readFile(stream);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000; ++i)
+        bytes[i] = static_cast<char>(i * 7919 % 251);
+    const std::string damaged = dir.filePath("damaged.mp3").toStdString();
+    QFile out(QString::fromStdString(damaged));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    out.close();
+    expectSameAsReference(damaged, dir);
+}

@@ -1,0 +1,109 @@
+#ifndef XAUDIO_H
+#define XAUDIO_H
+/* The decoding library: players that decode MPEG audio files on threads of their own.
+ *
+ * A player is an opaque handle. Control messages are queued and carried out in order on the
+ * player's thread; what they cause is told back through the notification sink given to player_new,
+ * which is called on the player's thread. A sink may send control messages, but must not delete the
+ * player. Every entry point returns an XA_ code (XA_SUCCESS or a negative error) unless noted. */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#define XAUDIO_API __declspec(dllexport)
+#else
+#define XAUDIO_API __attribute__((visibility("default")))
+#endif
+
+/* Interface ids for xaudio_get_version. */
+#define XA_API_PLAYER 1
+
+/* Result codes. */
+enum xa_result {
+    XA_SUCCESS = 0,
+    XA_ERROR_INVALID_PARAMETERS = -1,
+    XA_ERROR_OUT_OF_MEMORY = -2,
+    XA_ERROR_UNKNOWN_INTERFACE = -3,
+    XA_ERROR_UNKNOWN_MESSAGE = -4,
+    XA_ERROR_SYSTEM = -5 /* the operating system refused (a thread, a priority) */
+};
+
+/* Control message codes. */
+enum xa_message_code {
+    XA_MSG_PLAY = 4,
+    XA_MSG_PAUSE = 5,
+    XA_MSG_STOP = 6,
+    XA_MSG_INPUT_SEEK = 7,   /* offset, range: go to offset/range of the input */
+    XA_MSG_INPUT_OPEN = 8,   /* name: the file's path (UTF-8) */
+    XA_MSG_INPUT_CLOSE = 9,
+    XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card */
+    XA_MSG_OUTPUT_CLOSE = 18,
+    XA_MSG_OUTPUT_RESET = 22 /* drop what the output holds and has not played yet */
+};
+
+typedef struct xa_control_message {
+    int code;
+    const char* name; /* copied on sending; may be NULL where unused */
+    unsigned int offset;
+    unsigned int range;
+} xa_control_message;
+
+/* Notification codes. */
+enum xa_notification_code {
+    XA_NOTIFY_PLAYER_STATE = 1,     /* state: XA_PLAYER_... */
+    XA_NOTIFY_INPUT_STATE = 2,      /* state: XA_INPUT_OPENED */
+    XA_NOTIFY_INPUT_POSITION = 3,   /* offset, range (bytes of the input file) */
+    XA_NOTIFY_OUTPUT_STATE = 4,     /* state: XA_OUTPUT_CLOSED */
+    XA_NOTIFY_INPUT_TIMECODE = 5,   /* hours, minutes, seconds, fractions (hundredths) */
+    XA_NOTIFY_STREAM_DURATION = 6,  /* duration (whole seconds) */
+    XA_NOTIFY_STREAM_PARAMETERS = 7,/* frequency (Hz), bitrate (kbit/s), channels */
+    XA_NOTIFY_ERROR = 8             /* text: why an input or output can't be opened or used */
+};
+
+enum xa_player_state { XA_PLAYER_STOPPED = 0, XA_PLAYER_PLAYING = 1, XA_PLAYER_PAUSED = 2, XA_PLAYER_EOF = 3 };
+enum xa_input_state { XA_INPUT_OPENED = 0 };
+enum xa_output_state { XA_OUTPUT_CLOSED = 1 };
+
+typedef struct xa_notification {
+    int code;
+    int state;
+    unsigned int offset;
+    unsigned int range;
+    unsigned char hours, minutes, seconds, fractions;
+    unsigned int duration;
+    unsigned int frequency;
+    short bitrate;
+    unsigned char channels;
+    const char* text; /* valid during the call only */
+} xa_notification;
+
+typedef void (*xa_notification_sink)(void* user_data, const xa_notification* notification);
+
+typedef struct xa_player xa_player;
+
+/* The version of an interface (XA_API_PLAYER: 3.8). */
+XAUDIO_API int xaudio_get_version(int interface_id, int* major, int* minor);
+
+/* Creates a player with its thread; *player is set on success. */
+XAUDIO_API int player_new(xa_player** player, xa_notification_sink sink, void* user_data);
+
+/* Stops the player's thread (closing its input and output) and frees it. NULL is accepted. */
+XAUDIO_API int player_delete(xa_player* player);
+
+/* Priority of the decoding thread: 0 idle, 1 lowest, 2 below normal, 3 normal, 4 above normal,
+ * 5 highest, 6 time critical. Raising it above normal may need privileges (XA_ERROR_SYSTEM). */
+XAUDIO_API int player_set_priority(xa_player* player, int priority);
+
+/* Queues a control message. */
+XAUDIO_API int player_send_message(xa_player* player, const xa_control_message* message);
+
+/* A fixed text for a result code. */
+XAUDIO_API const char* xaudio_error_string(int code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
