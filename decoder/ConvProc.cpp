@@ -17,8 +17,8 @@
 
 namespace {
 
-// How long the end of an aborted run waits for the library to close the output before it deletes
-// the wave files anyway.
+// How long the end of a run waits for the library to close the output; marked wave files are
+// deleted then at the latest.
 constexpr int OutputCloseWaitMs = 2000;
 
 QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent)
@@ -111,8 +111,10 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
     run->SetRunList(std::move(runList));
     runStarted = false;
     exec();
-    if (run->deletePending() && !ProcessEventsUntil([this] { return !run->deletePending(); }, OutputCloseWaitMs))
-        run->DeleteMarkedFiles();
+    // The run is over when its last wave file is complete (and, after an abort that asked to
+    // delete, gone).
+    ProcessEventsUntil([this] { return !run->outputClosing(); }, OutputCloseWaitMs);
+    run->DeleteMarkedFiles();
     return *run;
 }
 

@@ -24,9 +24,9 @@ public:
     explicit TConvForm(QWidget* parent = nullptr);
     ~TConvForm() override;
 
-    // Converts the entries, in order, modally. Returns when the run is over or aborted; after an
-    // abort that asked to delete, once this run's wave files are gone. The run's results stay
-    // readable until the next Execute.
+    // Converts the entries, in order, modally. Returns when the run is over or aborted and the
+    // library has closed the last wave file (after an abort that asked to delete, once this run's
+    // wave files are gone). The run's results stay readable until the next Execute.
     const ConversionRun& Execute(std::vector<TFileParam*> runList, ErrorReport& report, bool& overwritePrompt);
 
     // Writes an entry's state into its row of the file list (an abort marks rows at once).

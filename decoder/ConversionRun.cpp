@@ -69,6 +69,7 @@ void ConversionRun::StartRun()
     FileRunning = false;
     AskingAbort = false;
     ContinueAfterQuestion = false;
+    OutputClosing = false;
     StartFiles();
 }
 
@@ -227,8 +228,10 @@ void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range)
 
 void ConversionRun::NotifyOutputState(int state)
 {
-    if (state == osClosed)
-        DeleteMarkedFiles();
+    if (state != osClosed)
+        return;
+    OutputClosing = false;
+    DeleteMarkedFiles();
 }
 
 void ConversionRun::NotifyError()
@@ -312,7 +315,10 @@ void ConversionRun::Close()
     ContinueAfterQuestion = false;
     IgnoringLibraryErrors([this] { player.Stop(); });
     IgnoringLibraryErrors([this] { player.InputClose(); });
-    IgnoringLibraryErrors([this] { player.OutputClose(); });
+    IgnoringLibraryErrors([this] {
+        player.OutputClose();
+        OutputClosing = true;
+    });
 }
 
 void ConversionRun::DeleteMarkedFiles()

@@ -99,6 +99,9 @@ public:
     // The face has closed: stop the library and close its input and output.
     void Close();
     bool closeDeferred() const { return AskingAbort; } // the face's close timer waits meanwhile
+    // Close() asked the library to close the output and it hasn't reported it closed yet; until it
+    // does, the last wave file may lack its final sizes.
+    bool outputClosing() const { return OutputClosing; }
 
     // After an abort that asked to delete: the marked wave files go when the library reports the
     // output closed, or when the caller stops waiting for that.
@@ -144,4 +147,5 @@ private:
     bool InputOpened = false; // the library reported the current file's input open
     bool AskingAbort = false;
     bool ContinueAfterQuestion = false; // a file ended while the abort question was open
+    bool OutputClosing = false;
 };

@@ -239,6 +239,7 @@ TEST_F(RunTest, ALibraryThatCantBeUsedFailsEveryEntry)
     EXPECT_EQ(view.closesScheduled, 1);
     run.Finish();
     run.Close(); // the closing calls fail quietly
+    EXPECT_FALSE(run.outputClosing()) << "no close to wait for";
 }
 
 TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
@@ -309,6 +310,7 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     EXPECT_EQ(view.entryStates, QStringList({"a.mp3=5", "d.mp3=5"}));
     EXPECT_TRUE(run.deletePending());
     run.Close();
+    EXPECT_TRUE(run.outputClosing());
 
     run.NotifyPlayerState(psEndOfInput); // late events of the stopped file change nothing
     run.NotifyInputState(isOpened);
@@ -318,6 +320,7 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     EXPECT_TRUE(QFile::exists(f[0].WaveFile)) << "nothing goes before the library has closed the output";
     run.NotifyOutputState(osClosed);
     EXPECT_FALSE(run.deletePending());
+    EXPECT_FALSE(run.outputClosing());
     EXPECT_FALSE(QFile::exists(f[0].WaveFile));
     EXPECT_FALSE(QFile::exists(f[3].WaveFile));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "old");
