@@ -15,6 +15,7 @@ foreach(path
     libexec/brisko-orvello/orvello
     libexec/brisko-orvello/brisko.html
     share/applications/brisko.desktop
+    share/mime/packages/brisko.xml
     share/icons/hicolor/scalable/apps/brisko.svg)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
@@ -36,4 +37,24 @@ find_program(VALIDATE desktop-file-validate REQUIRED)
 execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/brisko.desktop RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "brisko.desktop is not a valid desktop entry")
+endif()
+
+# "Open with" offers Brisko for MPEG audio files and playlists, and hands it the files.
+file(READ ${prefix}/share/applications/brisko.desktop entry)
+string(REGEX MATCH "\nMimeType=[^\n]*" mime "${entry}")
+foreach(type audio/mpeg audio/mp2 audio/x-mp1 audio/x-mpegurl audio/x-scpls)
+  if(NOT entry MATCHES "\nExec=brisko %F\n" OR NOT mime MATCHES "[=;]${type};")
+    message(FATAL_ERROR "brisko.desktop does not open ${type} files")
+  endif()
+endforeach()
+
+# The MIME type that "Open with" offers Brisko for MP1 files is one the desktop database takes in.
+find_program(UPDATE_MIME update-mime-database)
+if(UPDATE_MIME)
+  # It notes on stderr that the scratch root is not in the desktop's search path.
+  execute_process(COMMAND ${UPDATE_MIME} ${prefix}/share/mime RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  file(STRINGS ${prefix}/share/mime/globs2 mp1 REGEX "audio/x-mp1:\\*\\.mp1")
+  if(NOT result EQUAL 0 OR NOT mp1)
+    message(FATAL_ERROR "brisko.xml is not a MIME package the desktop takes")
+  endif()
 endif()

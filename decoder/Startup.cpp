@@ -4,6 +4,7 @@
 #include "BriskoApplication.h"
 #include "BriskoIcons.h"
 #include "ConvProc.h"
+#include "EventPump.h"
 #include "Kelpie.h"
 #include "Forms.h"
 #include "MP3Player.h"
@@ -52,7 +53,8 @@ std::unique_ptr<TBriskoForms> StartBrisko()
     Application::SetHelpFile(QStringLiteral("BRISKO.html"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brisko"));
     QApplication::setWindowIcon(BriskoIcon(QStringLiteral("brisko")));
-    // The window keeps answering while the reader scans a long file.
-    SetDispatchPendingMessagesHook([] { QCoreApplication::processEvents(); });
+    // The window keeps answering while the reader scans a long file; a turn of the event loop every
+    // few hundred bytes would cost more than the scan itself.
+    SetDispatchPendingMessagesHook(ProcessEventsNowAndThen);
     return std::make_unique<TBriskoForms>();
 }

@@ -2,6 +2,7 @@
 
 #include "BriskoApplication.h"
 #include "BriskoComm.h"
+#include "FileEntryReader.h"
 #include "Forms.h"
 #include "MessageBox.h"
 #include "ProductInfo.h"
@@ -53,6 +54,7 @@ QFrame* NewPanel(QWidget* parent, const char* name)
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
+    , Adder(Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this)
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
@@ -182,7 +184,7 @@ void TMainForm::CreateStatusBar()
 void TMainForm::FormCreate()
 {
     FirstShown = false;
-    FileListView->setAcceptDrops(true);
+    ConnectFileList();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

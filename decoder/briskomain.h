@@ -4,9 +4,13 @@
 // (the file list, conversion, playback, the information panel) are added to the actions by their
 // owners through BindCommand (CommandRunner.h).
 
+#include "FileAdder.h"
+#include "FileList.h"
 #include "Kelpie.h"
+#include "ListTotals.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 
 class QAction;
@@ -65,6 +69,8 @@ public:
     QLabel* DragHintPanel;
 
     TMPEGAudio MPEGAudio; // the reader for every file added to the list
+    FileList Files;       // the rows of FileListView with their entries
+    ListTotals Totals;    // recomputed by CalcTotals
 
     void FormCreate();
     void FormShow();
@@ -79,6 +85,29 @@ public:
     void ConfigActionExecute();
     void AboutActionExecute();
 
+    // The file list.
+    void AddActionExecute();
+    // Names dropped on the list or given on the command line: accepted extensions only (folders and
+    // other files are passed over), playlists expanded, the order kept.
+    void AppMessage(const QStringList& droppedNames);
+    // Files and playlists named on the command line, added as a drop would add them.
+    void OpenCommandLineFiles(const QStringList& arguments);
+    void AddFiles(const QStringList& paths);
+    int FindFile(const QString& path) const;
+    void CalcTotals();
+    void UpdateStatusBar();
+    void DeleteActionExecute();
+    void ClearActionExecute();
+    void SelectAllActionExecute();
+    void InvertSelectActionExecute();
+    // The entry that Play plays: the first selected readable row, or null.
+    TFileParam* PlaySelected();
+    void FileListViewSelectItem(int row, bool selected);
+
+    // The information panel.
+    void ShowMpegInfo(const TFileParam& entry);
+    void MpegInfoActionExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +120,8 @@ private:
     void CreatePopupMenu();
     void CreateStatusBar();
     void CreateControls();
+    void ConnectFileList();
 
     bool FirstShown = false;
+    FileAdder Adder;
 };

@@ -1,13 +1,34 @@
+#include "CommandRunner.h"
 #include "Forms.h"
+#include "InfoCommand.h"
 #include "Startup.h"
 #include "briskomain.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
+    // "--info" prints and ends before any window, or display, is needed.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const std::optional<int> status = RunInfoCommand(arguments, out, err))
+            return *status;
+    }
+
     QApplication app(argc, argv);
     const auto forms = StartBrisko();
     MainForm->show();
+    // Files and playlists named on the command line (Qt's own options taken out) join the list once
+    // the window shows.
+    const QStringList files = QApplication::arguments().mid(1);
+    if (!files.isEmpty())
+        QTimer::singleShot(0, MainForm, [files] { RunCommand([&] { MainForm->OpenCommandLineFiles(files); }); });
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 // Scanning a file without MPEG audio against a plain buffered read of the same file, both from the
 // page cache, side by side; and which bytes the reader fetches from a typical real stream.
+#include "BenchTiming.h"
+#include "EventPump.h"
 #include "Kelpie.h"
 
 #include <QCoreApplication>
@@ -7,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -45,19 +46,6 @@ bool WriteNoise(const QString& path)
         ok = std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
     }
     return std::fclose(out) == 0 && ok;
-}
-
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-template <typename Work>
-double TimeOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return Seconds(std::chrono::steady_clock::now() - start);
 }
 
 int64_t PlainRead(const QString& path)
@@ -112,7 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the scan did not read the whole file as expected\n");
         return 1;
     }
-    SetDispatchPendingMessagesHook([] { QCoreApplication::processEvents(); });
+    SetDispatchPendingMessagesHook(ProcessEventsNowAndThen); // as Brisko installs it
     const double eventScanTime = TimeOf(scan);
     SetDispatchPendingMessagesHook(nullptr);
 
@@ -120,7 +108,7 @@ int main(int argc, char** argv)
     std::printf("  plain buffered read (64 KiB)     %8.3f s  %8.0f MiB/s\n", readTime, MiBPerSecond(readTime));
     std::printf("  header scan, counting hook       %8.3f s  %8.0f MiB/s\n", scanTime, MiBPerSecond(scanTime));
     std::printf("  ratio scan/read speed            %8.2f    (target >= 0.50)\n", readTime / scanTime);
-    std::printf("  header scan, Qt event hook       %8.3f s  %8.0f MiB/s  (once; %lld dispatches)\n", eventScanTime,
+    std::printf("  header scan, Brisko's event hook %8.3f s  %8.0f MiB/s  (once; %lld dispatches)\n", eventScanTime,
                 MiBPerSecond(eventScanTime), static_cast<long long>(kFileSize / 300));
 
     const QString typical = QStringLiteral(MPEG_CORPUS_DIR "/performance/MEANDR_PHASE0.mp3");

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
+#include <QThread>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -56,9 +58,16 @@ TEST(Startup, TheReadersScansLetTheWindowsProcessPendingEvents)
 {
     TempSettings env;
     auto forms = StartBrisko();
+    // A megabyte without MPEG audio, scanned after a while in which no events were processed.
+    QFile silence(env.tempPath(QStringLiteral("silence.mp3")));
+    ASSERT_TRUE(silence.open(QIODevice::WriteOnly));
+    silence.write(QByteArray(1 << 20, '\0'));
+    silence.close();
+    QThread::msleep(100);
     bool processed = false;
     QMetaObject::invokeMethod(MainForm, [&] { processed = true; }, Qt::QueuedConnection);
-    DispatchPendingMessages();
+    TMPEGAudio reader;
+    reader.SetFileName(silence.fileName());
     EXPECT_TRUE(processed);
     SetDispatchPendingMessagesHook({});
 }
