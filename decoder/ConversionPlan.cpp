@@ -1,21 +1,10 @@
 #include "ConversionPlan.h"
 
+#include "FileNameRules.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-
-namespace {
-
-bool IsSeparator(QChar c)
-{
-#ifdef Q_OS_WIN
-    return c == u'\\' || c == u'/' || c == u':';
-#else
-    return c == u'/';
-#endif
-}
-
-} // namespace
 
 std::vector<TFileParam*> CollectRunList(const std::vector<ListRow>& rows)
 {
@@ -36,18 +25,9 @@ std::vector<TFileParam*> CollectRunList(const std::vector<ListRow>& rows)
     return runList;
 }
 
-QString ReplaceExtension(const QString& path, const QString& extension)
-{
-    for (qsizetype i = path.size() - 1; i >= 0 && !IsSeparator(path[i]); --i) {
-        if (path[i] == u'.')
-            return path.left(i) + extension;
-    }
-    return path + extension;
-}
-
 QString WithTrailingSeparator(const QString& folder)
 {
-    if (!folder.isEmpty() && IsSeparator(folder.back()) && folder.back() != u':')
+    if (folder.endsWith(u'/') || folder.endsWith(QDir::separator()))
         return folder;
     return folder + QDir::separator();
 }
@@ -56,8 +36,8 @@ QString WaveFilePath(const TFileParam& entry, bool specifyOutputFolder, const QS
 {
     const QString wave = QStringLiteral(".WAV");
     if (specifyOutputFolder)
-        return WithTrailingSeparator(outputFolder) + ReplaceExtension(entry.FileName, wave);
-    return ReplaceExtension(entry.FullPath, wave);
+        return WithTrailingSeparator(outputFolder) + ChangeFileExt(entry.FileName, wave);
+    return ChangeFileExt(entry.FullPath, wave);
 }
 
 void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutputFolder, const QString& outputFolder)

@@ -18,10 +18,6 @@ struct ListRow {
 // entries that aren't MPEG audio are left out. Each entry taken gets its row index and fsIdle.
 std::vector<TFileParam*> CollectRunList(const std::vector<ListRow>& rows);
 
-// Replaces the text from the last point of the file name part on; a name without a point gets the
-// extension appended. Points in folder names don't count.
-QString ReplaceExtension(const QString& path, const QString& extension);
-
 // The folder followed by a separator unless it ends in one.
 QString WithTrailingSeparator(const QString& folder);
 

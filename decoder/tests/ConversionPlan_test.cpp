@@ -57,23 +57,6 @@ TEST(CollectRunList, GivesEveryConsideredEntryItsRowIndex)
     EXPECT_EQ(list.entries[2]->Index, 2);
 }
 
-TEST(ReplaceExtension, ReplacesFromTheLastPointOfTheFileName)
-{
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"/music/song.mp3", "/music/song.WAV"},
-        {"/music/a.b.c.MP2", "/music/a.b.c.WAV"},
-        {"/music/noext", "/music/noext.WAV"},
-        {"/music.d/noext", "/music.d/noext.WAV"},
-        {"/music/song.", "/music/song.WAV"},
-        {"/music/.mp3", "/music/.WAV"},
-        {"/music/..mp3", "/music/..WAV"},
-        {"song.mp3", "song.WAV"},
-        {"", ".WAV"},
-    };
-    for (const auto& [path, expected] : cases)
-        EXPECT_EQ(ReplaceExtension(path, ".WAV"), expected) << path.toStdString();
-}
-
 TEST(WaveFilePath, BesideTheSourceOrInTheOutputFolder)
 {
     struct Case {
@@ -85,6 +68,9 @@ TEST(WaveFilePath, BesideTheSourceOrInTheOutputFolder)
         {"song.mp3", "/in/song.mp3", false, "/out/", "/in/song.WAV"},
         {"song.mp3", "/in/song.mp3", true, "/out/", "/out/song.WAV"},
         {"song.mp3", "/in/song.mp3", true, "/out", "/out/song.WAV"},
+        {"noext", "/in.d/noext", false, "", "/in.d/noext.WAV"},
+        {"song.", "/in/song.", true, "/out/", "/out/song.WAV"},
+        {".mp3", "/in/.mp3", true, "/out/", "/out/.WAV"},
         {"two dots..mp1", "/in/two dots..mp1", true, "/out", "/out/two dots..WAV"},
         // A backslash is part of a Linux file name, not a folder: the wave file stays in the folder.
         {"..\\..\\evil.mp3", "/in/..\\..\\evil.mp3", true, "/out", "/out/..\\..\\evil.WAV"},
