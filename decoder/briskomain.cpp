@@ -185,6 +185,7 @@ void TMainForm::FormCreate()
 {
     FirstShown = false;
     ConnectFileList();
+    ConnectConversion();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

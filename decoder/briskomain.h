@@ -108,6 +108,10 @@ public:
     void ShowMpegInfo(const TFileParam& entry);
     void MpegInfoActionExecute();
 
+    // Conversion: the Convert command, and the whole run as the main window sees it.
+    void ConvMP3ActionExecute();
+    void ConvertFiles();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -121,6 +125,7 @@ private:
     void CreateStatusBar();
     void CreateControls();
     void ConnectFileList();
+    void ConnectConversion();
 
     bool FirstShown = false;
     FileAdder Adder;
