@@ -14,13 +14,7 @@ QString ConvertUsage()
 
 bool IsConvertCommand(const QStringList& arguments)
 {
-    for (const QString& argument : arguments) {
-        if (argument == u"--")
-            return false;
-        if (argument == u"--convert")
-            return true;
-    }
-    return false;
+    return !arguments.isEmpty() && arguments.first() == u"--convert";
 }
 
 std::optional<ConvertOptions> ParseConvertArguments(const QStringList& arguments, QString& error)

@@ -20,7 +20,7 @@ struct ConvertOptions {
 
 QString ConvertUsage();
 
-// True when the arguments (without the program name) ask for the command-line conversion.
+// True when the arguments (without the program name) start with "--convert".
 bool IsConvertCommand(const QStringList& arguments);
 
 // Parses the arguments (without the program name); nullopt and `error` on bad usage.

@@ -22,7 +22,8 @@ void CatchInterrupts()
     struct sigaction action = {};
     action.sa_handler = NoteInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a read of the terminal returns
+    // No SA_RESTART: a read of the terminal returns. A second Ctrl+C ends the program at once.
+    action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
 #endif
 }

@@ -45,9 +45,8 @@ TEST(ConvertArguments, Usage)
         EXPECT_EQ(options->inputs, c.inputs) << what;
     }
     EXPECT_TRUE(IsConvertCommand({"--convert", "x"}));
-    EXPECT_TRUE(IsConvertCommand({"a.mp3", "--convert"}));
-    EXPECT_FALSE(IsConvertCommand({"a.mp3"}));
-    EXPECT_FALSE(IsConvertCommand({"--", "--convert"}));
+    EXPECT_FALSE(IsConvertCommand({"a.mp3", "--convert"}));
+    EXPECT_FALSE(IsConvertCommand({}));
 }
 
 class ConsoleTest : public ::testing::Test {
