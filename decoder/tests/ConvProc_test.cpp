@@ -204,6 +204,19 @@ TEST_F(ConvFormTest, ConvertsEveryFileToAWaveFileOfItsLength)
     EXPECT_TRUE(boxes.isEmpty()) << "a finished run closes without a question";
 }
 
+TEST_F(ConvFormTest, AnotherPlayerComponentGoingLeavesTheWindowsOneWorking)
+{
+    // The program has two, the playback window's and this one's.
+    {
+        TXaudioPlayer other;
+        other.Init();
+        other.Init();
+    }
+    add(files.mp3("a.mp3", {"-b", "128"}, 0.5));
+    convert();
+    EXPECT_EQ(states(), std::vector<int>{fsDone});
+}
+
 TEST_F(ConvFormTest, TwoSourcesWithOneNameMeetInTheOutputFolder)
 {
     const QString out = files.folder() + "out/";
