@@ -10,15 +10,6 @@
 #include <functional>
 #include <iosfwd>
 
-// Collects the run's failure lines; they are printed at the end.
-class ConsoleErrors : public ErrorReport {
-public:
-    void AddError(const QString& text) override { lines << text; }
-    void ClearErrors() override { lines.clear(); }
-    int ErrorCount() const override { return int(lines.size()); }
-    QStringList lines;
-};
-
 // Reads one answer line; false at the end of the input or when interrupted.
 bool ReadAnswer(std::istream& in, QString& answer);
 

@@ -149,7 +149,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     }
     XaudioConversionPlayer library(player);
     ConsoleView view(err, terminal, options->overwrite, live);
-    ConsoleErrors errors;
+    ErrorLines errors;
     bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite;
     ConversionRun run(library, view, errors, overwritePrompt);
     ConnectRun(player, run);

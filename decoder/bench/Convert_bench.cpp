@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -115,7 +114,7 @@ double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
         runList.push_back(entry.get());
         entries.push_back(std::move(entry));
     }
-    ConsoleErrors errors;
+    ErrorLines errors;
     bool overwritePrompt = false;
     int ended = 0;
     std::chrono::steady_clock::time_point lastEnd;
@@ -153,7 +152,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir temporary;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temporary.filePath("settings"));
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
     folder.mkpath(".");
     std::printf("making %d MP3 files of %d s (128 kbit/s) in %s ...\n", kFiles, kSeconds, qPrintable(folder.path()));

@@ -72,7 +72,7 @@ protected:
     std::ostringstream output;
     std::istringstream input;
     FakePlayer player;
-    ConsoleErrors errors;
+    ErrorLines errors;
     bool overwritePrompt = true;
     std::unique_ptr<ConsoleView> view;
     std::unique_ptr<ConversionRun> run;

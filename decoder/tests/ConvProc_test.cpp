@@ -1,6 +1,8 @@
 // The conversion window with the real decoding library, on real MP3 files made for each test.
 #include "ConvProc.h"
 
+#include "AbortWhileDecoding.h"
+
 #include "DirLabel.h"
 #include "Forms.h"
 #include "MessageBox.h"
@@ -128,29 +130,11 @@ protected:
         form.ShowRowState = [this](const TFileParam& entry) { rowStates << entry.FileName + "=" + StateTexts[size_t(entry.State)]; };
         return form.Execute(list(), report, overwritePrompt);
     }
-    // Clicks Abort once `mp3` is being decoded. The library is held at once, so that the file
-    // can't reach its end before the run's own pause.
-    void abortDuring(const QString& mp3)
-    {
-        auto playing = std::make_shared<bool>(false);
-        QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form, [this, mp3, playing](int state) {
-            *playing = state == psPlaying && form.dirlabelSource->path() == mp3;
-        });
-        QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, &form,
-                         [this, playing, done = false](quint32 offset, quint32 range) mutable {
-                             if (done || !*playing || offset == 0 || offset >= range)
-                                 return;
-                             done = true;
-                             form.XaudioPlayer->Pause();
-                             QTimer::singleShot(0, form.Button1, &QPushButton::click);
-                         });
-    }
-
     MpegTestFiles files;
     TConfirmOvwrtForm confirm;
     OverwriteAnswers overwrite{confirm};
     TConvForm form;
-    ErrorList report;
+    ErrorLines report;
     bool overwritePrompt = true;
     int abortAnswer = msgbox::mrCancel;
     QStringList boxes;
@@ -303,7 +287,7 @@ TEST_F(ConvFormTest, AbortThenYesDeletesExactlyThisRunsWaveFiles)
     QDir().mkdir(entries[2]->WaveFile);
     overwrite.answers = {{msgbox::mrNo}};
     abortAnswer = msgbox::mrYes;
-    abortDuring(current);
+    AbortWhileDecoding(form, current);
 
     const ConversionRun& run = convert();
     EXPECT_EQ(boxes, QStringList{"confirmation: \r\nYou are abort the conversion, Would you want delete all converted "
@@ -327,7 +311,7 @@ TEST_F(ConvFormTest, AbortThenNoKeepsAValidPartialWaveFile)
     add(current);
     add(files.mp3("never.mp3", {"-b", "128"}, 0.5));
     abortAnswer = msgbox::mrNo;
-    abortDuring(current);
+    AbortWhileDecoding(form, current);
 
     const ConversionRun& run = convert();
     EXPECT_TRUE(run.aborted());
@@ -346,7 +330,7 @@ TEST_F(ConvFormTest, AbortThenCancelGoesOn)
     const QString current = files.mp3("current.mp3", {"-b", "128"}, 30.0);
     add(current);
     abortAnswer = msgbox::mrCancel;
-    abortDuring(current);
+    AbortWhileDecoding(form, current);
     const ConversionRun& run = convert();
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_FALSE(run.aborted());

@@ -35,7 +35,7 @@ protected:
 
     FakePlayer player;
     FakeView view;
-    ErrorList report;
+    ErrorLines report;
     bool overwritePrompt = true;
     ConversionRun run{player, view, report, overwritePrompt};
     std::unique_ptr<EntryFolder> files;

@@ -46,7 +46,7 @@ protected:
     EntryFolder files;
     FakePlayer player;
     FakeView view;
-    ErrorList report;
+    ErrorLines report;
     bool overwritePrompt = true;
     ConversionRun run{player, view, report, overwritePrompt};
     RecordingActions actions;

@@ -1,5 +1,6 @@
 // The Convert command from the main window: collection, output folder, the run with the real
 // library, the rows' State column, the error report, the completion sound and the output folder.
+#include "AbortWhileDecoding.h"
 #include "CompletionSound.h"
 #include "ConvProc.h"
 #include "DirLabel.h"
@@ -235,14 +236,7 @@ TEST_F(ConvertTest, AbortThenYesLeavesAbortAndErrorInTheRows)
     const QString longer = testFiles.mp3(u"longer.mp3"_s, {u"-b"_s, u"128"_s}, 30.0);
     MainForm->AddFiles({failing, longer});
     QDir().mkdir(waveOf(failing));
-    QObject::connect(ConvForm->XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, ConvForm,
-                     [&, done = false](quint32 offset, quint32 range) mutable {
-                         if (done || ConvForm->dirlabelSource->path() != longer || offset == 0 || offset >= range)
-                             return;
-                         done = true;
-                         ConvForm->XaudioPlayer->Pause();
-                         QTimer::singleShot(0, ConvForm->Button1, &QPushButton::click);
-                     });
+    AbortWhileDecoding(*ConvForm, longer);
     boxes.answers = {msgbox::mrYes};
     watchReport();
     convert();
@@ -271,14 +265,7 @@ TEST_F(ConvertTest, NoCompletionSoundWhenSwitchedOffAfterAFailedRunOrAfterAnAbor
     QDir().rmdir(waveOf(paths[0]));
     const QString longer = testFiles.mp3(u"longer.mp3"_s, {u"-b"_s, u"128"_s}, 30.0);
     MainForm->AddFiles({longer});
-    QObject::connect(ConvForm->XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, ConvForm,
-                     [&, done = false](quint32 offset, quint32 range) mutable {
-                         if (done || ConvForm->dirlabelSource->path() != longer || offset == 0 || offset >= range)
-                             return;
-                         done = true;
-                         ConvForm->XaudioPlayer->Pause();
-                         QTimer::singleShot(0, ConvForm->Button1, &QPushButton::click);
-                     });
+    AbortWhileDecoding(*ConvForm, longer);
     boxes.answers = {msgbox::mrNo};
     convert();
     EXPECT_EQ(stateTexts(), QStringList({u"Done"_s, u"Abort"_s}));

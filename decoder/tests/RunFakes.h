@@ -38,14 +38,6 @@ private:
     }
 };
 
-class ErrorList : public ErrorReport {
-public:
-    void AddError(const QString& text) override { lines << text; }
-    void ClearErrors() override { lines.clear(); }
-    int ErrorCount() const override { return int(lines.size()); }
-    QStringList lines;
-};
-
 class FakeView : public ConversionView {
 public:
     void ShowFile(const TFileParam& entry, int number, int count) override
