@@ -90,7 +90,16 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     FormCreate();
 }
 
-TConvForm::~TConvForm() = default;
+TConvForm::~TConvForm()
+{
+    FormDestroy();
+}
+
+// The run goes first; the player component goes with the window's children.
+void TConvForm::FormDestroy()
+{
+    run.reset();
+}
 
 void TConvForm::FormCreate()
 {

@@ -53,6 +53,7 @@ private:
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void FormClose();
+    void FormDestroy();
     void Button1Click();
     void CloseTimerTimer();
     void XaudioPlayerNotifyPlayerState(int State);
