@@ -69,6 +69,12 @@ TFileParam* FileList::entryAt(int row) const
     return item ? &item->Entry : nullptr;
 }
 
+void FileList::ShowState(int row)
+{
+    if (auto* item = dynamic_cast<FileListItem*>(itemAt(row)))
+        item->setText(ColState, QString::fromLatin1(StateTexts.at(size_t(item->Entry.State))));
+}
+
 bool FileList::isSelected(int row) const
 {
     const QTreeWidgetItem* item = itemAt(row);

@@ -50,6 +50,8 @@ public:
     // The entry of a row; null for a row without one.
     TFileParam* entryAt(int row) const;
     bool isSelected(int row) const;
+    // Writes the state of the row's entry into its State column.
+    void ShowState(int row);
 
     // Index of the first row whose entry's FullPath is the same path (SamePath), or -1.
     int FindFile(const QString& path) const;

@@ -2,6 +2,7 @@
 
 #include "BriskoComm.h"
 #include "BriskoIcons.h"
+#include "DirLabel.h"
 #include "MessageBox.h"
 #include "PlaybackTexts.h"
 #include "XaudioPlayer.h"
@@ -75,7 +76,7 @@ void TPlayerForm::CreateControls()
     StateLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StateLabel->setFixedWidth(160);
 
-    DirLabel = new QLabel(this);
+    DirLabel = new TDirLabel(this);
     DirLabel->setObjectName("DirLabel");
     TimecodeText = centredText(QString(), this);
     TimecodeText->setObjectName("TimecodeText");
@@ -158,7 +159,7 @@ void TPlayerForm::StartPlayback()
     if (PlayCount <= 0)
         return;
     const QString path = PlayList.at(0)->FullPath;
-    DirLabel->setText(path);
+    DirLabel->setPath(path);
     try {
         XaudioPlayer->InputOpen(path);
         InputPending = true;

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class TDirLabel;
 class TXaudioPlayer;
 struct TFileParam;
 
@@ -24,7 +25,7 @@ public:
 
     QLabel* Image1 = nullptr;
     QLabel* StateLabel = nullptr;
-    QLabel* DirLabel = nullptr;
+    TDirLabel* DirLabel = nullptr;
     QLabel* TimecodeText = nullptr;
     QLabel* DurationText = nullptr;
     QLabel* StreamParametersText = nullptr;

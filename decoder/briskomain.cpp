@@ -186,6 +186,7 @@ void TMainForm::FormCreate()
     FirstShown = false;
     ConnectFileList();
     ConnectPlayback();
+    ConnectConversion();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

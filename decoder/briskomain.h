@@ -111,6 +111,10 @@ public:
     void ShowMpegInfo(const TFileParam& entry);
     void MpegInfoActionExecute();
 
+    // Conversion: the Convert command, and the whole run as the main window sees it.
+    void ConvMP3ActionExecute();
+    void ConvertFiles();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +129,7 @@ private:
     void CreateControls();
     void ConnectFileList();
     void ConnectPlayback();
+    void ConnectConversion();
 
     bool FirstShown = false;
     FileAdder Adder;

@@ -1,4 +1,6 @@
 #include "CommandRunner.h"
+#include "ConvertArguments.h"
+#include "ConvertCommand.h"
 #include "Forms.h"
 #include "InfoCommand.h"
 #include "Startup.h"
@@ -21,6 +23,9 @@ int main(int argc, char** argv)
         if (const std::optional<int> status = RunInfoCommand(arguments, out, err))
             return *status;
     }
+    // "--convert" runs a conversion without a window, and without a display.
+    if (IsConvertCommand(arguments))
+        return RunConvertCommandOnConsole(argc, argv, arguments);
 
     QApplication app(argc, argv);
     const auto forms = StartBrisko();

@@ -2,6 +2,7 @@
 #include "MP3Player.h"
 
 #include "BriskoComm.h"
+#include "DirLabel.h"
 #include "MessageBox.h"
 #include "MonitorRecorder.h"
 #include "MpegTestFiles.h"
@@ -79,7 +80,7 @@ TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
 
     play(form, entry);
     ASSERT_TRUE(waitForState(form, "Playing")) << form.StateLabel->text().toStdString();
-    EXPECT_EQ(form.DirLabel->text(), entry.FullPath);
+    EXPECT_EQ(form.DirLabel->path(), entry.FullPath);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimecodeText->text() == "00:00:01"; }, Wait))
         << form.TimecodeText->text().toStdString();
     const auto samples = recorder.stop();
@@ -179,7 +180,7 @@ TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
         EXPECT_FALSE(boxes.shown[0].text.isEmpty());
         QTest::qWait(300);
         EXPECT_EQ(boxes.shown.size(), 1u) << "one box for one failure";
-        EXPECT_EQ(form.DirLabel->text(), path);
+        EXPECT_EQ(form.DirLabel->path(), path);
         form.Button1->click();
         EXPECT_FALSE(form.isVisible());
     }

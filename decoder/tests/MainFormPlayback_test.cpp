@@ -1,4 +1,5 @@
 // The Play command and a double click on the list play the list's pick in the playback window.
+#include "DirLabel.h"
 #include "MP3Player.h"
 #include "MainWindowFixture.h"
 
@@ -29,7 +30,7 @@ ShownPlayback whilePlaying(const std::function<void()>& start)
             return;
         seen.shown = true;
         seen.playList = PlayerForm->PlayList;
-        seen.path = PlayerForm->DirLabel->text();
+        seen.path = PlayerForm->DirLabel->path();
         (void)QTest::qWaitFor([] { return PlayerForm->StateLabel->text() == "Playing"; }, 10000);
         seen.state = PlayerForm->StateLabel->text();
         PlayerForm->Button1->click();
@@ -41,11 +42,21 @@ ShownPlayback whilePlaying(const std::function<void()>& start)
 
 } // namespace
 
-using PlayCommandTest = MainWindowTest;
+class PlayCommandTest : public MainWindowTest {
+protected:
+    // Files of a tone of their own (see MonitorRecorder.h), as these tests are heard on the server.
+    QStringList songs(int count)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths << testFiles.mp3(QStringLiteral("song%1.mp3").arg(i), {"-b", "128"}, 1, 7400);
+        return paths;
+    }
+};
 
 TEST_F(PlayCommandTest, PlayActionPlaysTheFirstSelectedReadableRow)
 {
-    const QStringList songs = someMp3s(2);
+    const QStringList songs = this->songs(2);
     MainForm->AddFiles({testFiles.text("text.mp3", "not audio"), songs[0], songs[1]});
     selectOnly({0, 2, 1});
 
@@ -61,7 +72,7 @@ TEST_F(PlayCommandTest, PlayActionPlaysTheFirstSelectedReadableRow)
 
 TEST_F(PlayCommandTest, DoubleClickOnARowPlaysIt)
 {
-    const QStringList songs = someMp3s(2);
+    const QStringList songs = this->songs(2);
     MainForm->AddFiles(songs);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
     const QRect row = view()->visualItemRect(view()->topLevelItem(1));
@@ -79,7 +90,7 @@ TEST_F(PlayCommandTest, DoubleClickOnARowPlaysIt)
 
 TEST_F(PlayCommandTest, NothingReadableSelectedShowsNothing)
 {
-    MainForm->AddFiles({testFiles.text("text.mp3", "not audio"), someMp3s(1)[0]});
+    MainForm->AddFiles({testFiles.text("text.mp3", "not audio"), songs(1)[0]});
     TFileParam earlier;
     for (const auto& selection : {std::initializer_list<int>{}, {0}}) {
         selectOnly(selection);

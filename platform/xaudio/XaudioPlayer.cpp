@@ -83,6 +83,9 @@ void TXaudioPlayer::Init()
     d->release();
     try {
         d->library.setFileName(resolvedPath(d->path));
+        // Components share the loaded library (Qt keeps one handle per file), and one component's
+        // unload would pull it from under the others: it stays loaded until the process ends.
+        d->library.setLoadHints(QLibrary::PreventUnloadHint);
         if (!d->library.load())
             throw XaudioError(QStringLiteral("Cannot load the decoding library \"%1\": %2")
                                   .arg(d->library.fileName(), d->library.errorString()).toStdString());

@@ -3,7 +3,7 @@
 // measures a tone in the recording. Tests play tones of their own frequencies, at least 300 Hz
 // apart, so that sounds of tests running in parallel on the same server don't count. Taken so far:
 // 1100 1400 1700 2000 2300 2600 2900 3200 3500 4100 (audio layer), 5000 5300 (decoding library),
-// 5600 5900 6200 6500 6800 7100 (Brisko's playback window).
+// 587 784 (Brisko's completion sound), 5600 5900 6200 6500 6800 7100 7400 (Brisko's playback window).
 
 #include <QProcess>
 #include <vector>

@@ -1,0 +1,19 @@
+#include "CompletionSound.h"
+
+#include "AudioOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+QString CompletionSoundPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("done.wav"));
+}
+
+void PlayCompletionSound()
+{
+    try {
+        playWaveFileAsync(CompletionSoundPath());
+    } catch (const AudioError&) {
+    }
+}

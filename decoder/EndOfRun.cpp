@@ -1,0 +1,30 @@
+#include "EndOfRun.h"
+
+#include "ConversionPlan.h"
+#include "ConversionRun.h"
+#include "ErrorReport.h"
+
+#include <QDir>
+
+void FinishConversionRun(const ConversionRun& run, const EndOfRunSettings& settings, ErrorReport& report,
+                         EndOfRunActions& actions)
+{
+    if (run.startedCount() == 0)
+        return;
+    for (const TFileParam* entry : run.runList()) {
+        if (entry->Index >= actions.RowCount())
+            continue;
+        if (TFileParam* rowEntry = actions.RowEntry(entry->Index)) {
+            rowEntry->State = entry->State;
+            actions.ShowRowState(entry->Index, entry->State);
+        }
+    }
+    if (settings.PlaySound && !run.aborted() && run.doneCount() > 0)
+        actions.PlayDoneSound();
+    if (settings.ShowErrorMessage && report.ErrorCount() > 0) {
+        actions.ShowErrorReport();
+        report.ClearErrors();
+    }
+    if (settings.SpecifyOutputFolder && settings.OpenOutputFolder && run.doneCount() > 0)
+        actions.OpenFolder(IsExistingFolder(settings.OutputFolder) ? settings.OutputFolder : QDir::homePath());
+}

@@ -1,0 +1,189 @@
+// A batch of 20 real MP3 files converted to WAVE files, side by side in one run, rounds alternating:
+//   1. `brisko --convert` (the program) against `mpg123 -w` run on the same files one after the
+//      other (target: at most 1.05 times);
+//   2. the conversion window's run against the command line's run, both in this process (target:
+//      at most 2 % more). The window closes 200 ms after its last file by design; that delay is
+//      printed on its own and left out of the ratio.
+//   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
+#include "BenchTiming.h"
+#include "ConvProc.h"
+#include "ConsoleConversion.h"
+#include "ConvertCommand.h"
+#include "XaudioPlayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFiles = 20;
+constexpr int kSources = 4;     // distinct recordings, copied under 20 names
+constexpr int kSeconds = 90;    // each
+constexpr int kRounds = 5;
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "convert_bench: %s\n", what);
+    std::exit(1);
+}
+
+// Runs the program to its end, its standard error discarded; it must succeed.
+void Spawn(const QStringList& command)
+{
+    std::vector<QByteArray> args;
+    for (const QString& arg : command)
+        args.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0); // the progress lines
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0)
+        Fail("cannot start a program");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        Fail(argv[0]);
+}
+
+QStringList MakeFiles(const QDir& folder)
+{
+    QStringList sources;
+    for (int i = 0; i < kSources; ++i) {
+        const QString wave = folder.filePath(QStringLiteral("source%1.wav").arg(i));
+        const QString mp3 = folder.filePath(QStringLiteral("source%1.mp3").arg(i));
+        if (QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", wave, "synth", QString::number(kSeconds),
+                                      "sine", QString::number(220 + 55 * i), "sine", QString::number(330 + 40 * i),
+                                      "pinknoise", "vol", "0.5"}) != 0 ||
+            QProcess::execute("lame", {"--quiet", "-b", "128", wave, mp3}) != 0)
+            Fail("cannot make the MP3 files (sox, lame)");
+        QFile::remove(wave);
+        sources << mp3;
+    }
+    QStringList files;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString path = folder.filePath(QStringLiteral("track%1.mp3").arg(i, 2, 10, QChar(u'0')));
+        QFile::copy(sources[i % kSources], path);
+        files << path;
+    }
+    return files;
+}
+
+QString WaveOf(const QString& mp3)
+{
+    return mp3.left(mp3.size() - 4) + QStringLiteral(".WAV");
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The conversion window's run of the files, to the end of its last file's input.
+double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
+{
+    std::vector<std::unique_ptr<TFileParam>> entries;
+    std::vector<TFileParam*> runList;
+    for (const QString& file : files) {
+        auto entry = std::make_unique<TFileParam>();
+        entry->FullPath = file;
+        entry->FileName = QFileInfo(file).fileName();
+        entry->WaveFile = WaveOf(file);
+        runList.push_back(entry.get());
+        entries.push_back(std::move(entry));
+    }
+    ErrorLines errors;
+    bool overwritePrompt = false;
+    int ended = 0;
+    std::chrono::steady_clock::time_point lastEnd;
+    const auto connection = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form, [&](int state) {
+        if (state == 3 && ++ended == kFiles)
+            lastEnd = std::chrono::steady_clock::now();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const ConversionRun& run = form.Execute(runList, errors, overwritePrompt);
+    const auto closed = std::chrono::steady_clock::now();
+    QObject::disconnect(connection);
+    if (run.doneCount() != kFiles || !errors.lines.isEmpty())
+        Fail("the window's run did not convert every file");
+    closeDelay = Seconds(closed - lastEnd);
+    return Seconds(lastEnd - start);
+}
+
+double CommandLineRun(const QStringList& files)
+{
+    std::ostringstream discarded;
+    int status = 0;
+    const double seconds = TimeOf([&] {
+        status = RunConvertCommand(QStringList{"--convert", "--overwrite"} + files, discarded, nullptr, false);
+    });
+    if (status != 0)
+        Fail("the command line's run failed");
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir temporary;
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
+    folder.mkpath(".");
+    std::printf("making %d MP3 files of %d s (128 kbit/s) in %s ...\n", kFiles, kSeconds, qPrintable(folder.path()));
+    const QStringList files = MakeFiles(folder);
+    const QString brisko = QCoreApplication::applicationDirPath() + "/brisko";
+
+    QStringList command{brisko, "--convert", "--overwrite"};
+    command += files;
+    const auto mpg123 = [&] {
+        for (const QString& file : files)
+            Spawn({"mpg123", "-q", "-w", WaveOf(file), file});
+    };
+    TConvForm form;
+    std::vector<double> program, reference, window, commandLine, closeDelays;
+    Spawn(command); // the files into the page cache
+    for (int round = 0; round < kRounds; ++round) {
+        program.push_back(TimeOf([&] { Spawn(command); }));
+        reference.push_back(TimeOf(mpg123));
+        double closeDelay = 0;
+        window.push_back(WindowRun(form, files, closeDelay));
+        closeDelays.push_back(closeDelay);
+        commandLine.push_back(CommandLineRun(files));
+    }
+    for (const QString& file : files)
+        QFile::remove(WaveOf(file));
+
+    std::printf("%d files, %d s each, median of %d rounds:\n", kFiles, kSeconds, kRounds);
+    std::printf("  brisko --convert %.3f s   mpg123 -w one after the other %.3f s   ratio %.3f (target <= 1.05)\n",
+                Median(program), Median(reference), Median(program) / Median(reference));
+    std::printf("  window's run %.3f s   command line's run %.3f s   ratio %.3f (target <= 1.02)\n", Median(window),
+                Median(commandLine), Median(window) / Median(commandLine));
+    std::printf("  the window then closes after %.3f s (its 200 ms close timer and the output's close)\n",
+                Median(closeDelays));
+    return 0;
+}
