@@ -52,19 +52,19 @@ const ActionSpec ActionSpecs[] = {
 
 void TMainForm::CreateActions()
 {
-    for (const auto& spec : ActionSpecs) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setProperty("category", QString::fromLatin1(spec.category));
-        if (*spec.hint)
-            action->setToolTip(QString::fromUtf8(spec.hint));
-        action->setShortcut(spec.shortcut);
-        if (*spec.toolButton)
-            action->setIconText(QString::fromUtf8(spec.toolButton));
-        if (*spec.picture)
-            action->setIcon(BriskoIcon(QString::fromLatin1(spec.picture)));
+    for (const auto& entry : ActionSpecs) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setProperty("category", QString::fromLatin1(entry.category));
+        if (*entry.hint)
+            action->setToolTip(QString::fromUtf8(entry.hint));
+        action->setShortcut(entry.shortcut);
+        if (*entry.toolButton)
+            action->setIconText(QString::fromUtf8(entry.toolButton));
+        if (*entry.picture)
+            action->setIcon(BriskoIcon(QString::fromLatin1(entry.picture)));
         addAction(action);
-        this->*spec.member = action;
+        this->*entry.member = action;
     }
     MpegInfoAction->setCheckable(true);
 

@@ -49,18 +49,18 @@ int show(QWidget* parent, const Request& request)
         return answerer()(request);
 
     QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
-    const auto specs = buttonsOf(request.buttons);
+    const auto entries = buttonsOf(request.buttons);
     QMessageBox::StandardButtons all;
-    for (const auto& spec : specs)
-        all |= spec.button;
+    for (const auto& entry : entries)
+        all |= entry.button;
     box.setStandardButtons(all);
-    box.setDefaultButton(specs.front().button);
-    box.setEscapeButton(specs.back().button);
+    box.setDefaultButton(entries.front().button);
+    box.setEscapeButton(entries.back().button);
     const int pressed = box.exec();
-    for (const auto& spec : specs)
-        if (spec.button == pressed)
-            return spec.result;
-    return specs.back().result;
+    for (const auto& entry : entries)
+        if (entry.button == pressed)
+            return entry.result;
+    return entries.back().result;
 }
 
 void setAnswerer(Answerer answerer_)
