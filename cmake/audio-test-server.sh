@@ -25,8 +25,20 @@ start)
   stop_server # one left over from an interrupted run
   rm -rf "$run"
   mkdir -p -m 700 "$run" "$run/pulse" "$HOME"
+  # The listening socket is made here and handed to the server as fd 3 (socket activation): the
+  # server's own socket has a backlog of 5, which test programs starting together overflow while the
+  # server waits for a loaded CPU, and libpulse gives up at once when its connect is refused.
   # -n: no default script, so nothing probes for hardware; as root it warns but runs in user mode.
-  pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
+  perl -MSocket -MPOSIX=dup2 -e '
+    my ($path, @command) = @ARGV;
+    $^F = 3; # fd 3 stays open across exec
+    socket(my $listener, PF_UNIX, SOCK_STREAM, 0) or die "socket: $!\n";
+    bind($listener, pack_sockaddr_un($path)) or die "bind $path: $!\n";
+    listen($listener, SOMAXCONN) or die "listen: $!\n";
+    fileno($listener) == 3 or defined dup2(fileno($listener), 3) or die "dup2: $!\n";
+    @ENV{"LISTEN_FDS", "LISTEN_PID"} = (1, $$);
+    exec @command or die "exec $command[0]: $!\n";' "$run/pulse/native" \
+    pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
     --log-target=stderr \
     -L "module-null-sink sink_name=$sink sink_properties=device.description=TestNullSink" \
     -L "module-native-protocol-unix socket=$run/pulse/native auth-anonymous=1" \
