@@ -4,6 +4,7 @@
 // apart, so that sounds of tests running in parallel on the same server don't count. Taken so far:
 // 1100 1400 1700 2000 2300 2600 2900 3200 3500 4100 (audio layer), 5000 5300 (decoding library).
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <vector>
 
@@ -19,7 +20,10 @@ public:
     std::vector<qint16> stop();
 
 private:
+    static constexpr qint64 InFlightMs = 50;
+
     QProcess parec_;
+    QElapsedTimer since_; // from the first sample kept
     QByteArray recorded_;
 };
 
