@@ -2,7 +2,8 @@
 // Records what the test sound server's default sink plays (its monitor source) with parec, and
 // measures a tone in the recording. Tests play tones of their own frequencies, at least 300 Hz
 // apart, so that sounds of tests running in parallel on the same server don't count. Taken so far:
-// 1100 1400 1700 2000 2300 2600 2900 3200 3500 4100 (audio layer), 5000 5300 (decoding library).
+// 1100 1400 1700 2000 2300 2600 2900 3200 3500 3800 4100 4400 (audio layer), 5000 5300 (decoding
+// library).
 
 #include <QElapsedTimer>
 #include <QProcess>
