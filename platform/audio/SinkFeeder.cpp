@@ -8,6 +8,8 @@ namespace {
 constexpr int TickMs = 10;
 // The sound server and the device play a little behind what the sink reports as consumed.
 constexpr qint64 DeviceLatencyUSecs = 120'000;
+// A sink that takes nothing of what it holds for this long has stopped playing.
+constexpr qint64 StallLimitMs = 5000;
 
 QString sinkErrorText(QAudio::Error error)
 {
@@ -70,7 +72,7 @@ void SinkFeeder::pause()
         return;
     paused_ = true;
     sink_->suspend();
-    if (ending_) // the rest of the tail is heard after resume()
+    if (played_) // the rest of the tail is heard after resume()
         tailUSecs_ = std::max<qint64>(0, tailUSecs_ - tailClock_.nsecsElapsed() / 1000);
 }
 
@@ -81,6 +83,7 @@ void SinkFeeder::resume()
     paused_ = false;
     sink_->resume();
     tailClock_.restart();
+    progressClock_.restart();
 }
 
 void SinkFeeder::stop()
@@ -95,13 +98,46 @@ void SinkFeeder::stop()
     }
     pending_.clear();
     ending_ = false;
+    played_ = false;
     paused_ = false;
 }
 
-qint64 SinkFeeder::bufferedUSecs() const
+qint64 SinkFeeder::queuedBytes() const { return std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()); }
+
+void SinkFeeder::beginEnd()
 {
-    const qint64 buffered = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
-    return format_.durationForBytes(static_cast<qint32>(buffered));
+    ending_ = true;
+    // The server holds a stream back until it has a prebuffer's worth, so a sound shorter than that
+    // would never start: silence up to a full buffer starts it. What the sink holds beyond that
+    // silence is the sound still to be played.
+    const qint64 free = sink_->bytesFree();
+    const QByteArray silence(free - free % format_.bytesPerFrame(), '\0');
+    silenceBytes_ = silence.isEmpty() ? 0 : std::max<qint64>(0, device_->write(silence));
+    lastQueued_ = queuedBytes();
+    progressClock_.start();
+}
+
+void SinkFeeder::awaitEnd()
+{
+    if (played_) {
+        if (tailClock_.nsecsElapsed() / 1000 >= tailUSecs_)
+            finish();
+        return;
+    }
+    // Taken by the sink, not a time reckoned when the sound was handed over: a server kept off the
+    // CPU plays late, and the sink's stop() drops what it has not played.
+    const qint64 queued = queuedBytes();
+    if (queued <= silenceBytes_) {
+        played_ = true;
+        tailUSecs_ = DeviceLatencyUSecs;
+        tailClock_.start();
+    } else if (queued < lastQueued_) {
+        lastQueued_ = queued;
+        progressClock_.restart();
+    } else if (progressClock_.elapsed() >= StallLimitMs) {
+        stop();
+        emit failed(QStringLiteral("Sound stopped: the audio device stopped playing."));
+    }
 }
 
 void SinkFeeder::feed()
@@ -109,8 +145,7 @@ void SinkFeeder::feed()
     if (!sink_ || paused_)
         return;
     if (ending_) {
-        if (tailClock_.nsecsElapsed() / 1000 >= tailUSecs_)
-            finish();
+        awaitEnd();
         return;
     }
     while (true) {
@@ -123,9 +158,7 @@ void SinkFeeder::feed()
             const qint64 got = pull_(pending_.data(), wanted);
             if (got < 0) {
                 pending_.clear();
-                ending_ = true;
-                tailUSecs_ = bufferedUSecs() + DeviceLatencyUSecs;
-                tailClock_.start();
+                beginEnd();
                 return;
             }
             pending_.resize(got);

@@ -34,9 +34,11 @@ signals:
 
 private:
     void feed();
+    void beginEnd();
+    void awaitEnd();
     void onStateChanged();
     void finish();
-    qint64 bufferedUSecs() const;
+    qint64 queuedBytes() const; // held by the sink, not yet taken by the server
 
     QAudioFormat format_;
     Pull pull_;
@@ -45,7 +47,11 @@ private:
     QByteArray pending_; // pulled, not yet taken by the sink
     QTimer tick_;
     bool paused_ = false;
-    bool ending_ = false;
-    qint64 tailUSecs_ = 0;      // still to be heard after the last write
+    bool ending_ = false;       // all of the sound is with the sink
+    bool played_ = false;       // ... and the server has taken it
+    qint64 silenceBytes_ = 0;   // written after the sound
+    qint64 lastQueued_ = 0;
+    QElapsedTimer progressClock_; // since the sink last took something while ending
+    qint64 tailUSecs_ = 0;      // still to be heard once played
     QElapsedTimer tailClock_;
 };

@@ -1,6 +1,7 @@
 // AudioOutput and the fire-and-forget calls, heard through the test server's null sink.
 #include "AudioOutput.h"
 #include "MonitorRecorder.h"
+#include "PrivateSoundServer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,6 +33,16 @@ TEST_F(AudioOutputHeard, PlaysWholeBufferAndFinishesAfterItsLastSample)
     // Every 20 ms window of the tone, give or take one at each edge: the end is not cut off.
     EXPECT_GE(heard, 360);
     EXPECT_LE(heard, 440);
+}
+
+// Shorter than what the server waits to have before it starts a stream.
+TEST_F(AudioOutputHeard, PlaysShortSoundWhole)
+{
+    AudioOutput output;
+    QSignalSpy finished(&output, &AudioOutput::finished);
+    output.playBuffer(pcm16Format(Rate, 2), sineTone(3800, 80, Rate, 2));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_GE(toneMilliseconds(recorder.stop(), 3800), 60);
 }
 
 TEST_F(AudioOutputHeard, PlaysFromPullSourceUntilItsEnd)
@@ -94,6 +105,23 @@ TEST_F(AudioOutputHeard, AsyncWaveFilePlaysRealSoxFile)
     playWaveFileAsync(wav);
     QTRY_COMPARE_WITH_TIMEOUT(qApp->findChildren<AudioOutput*>().size(), 0, 5000);
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3500), 280);
+}
+
+// The server kept off the CPU just after the sound was handed over (a loaded machine): finished()
+// waits until the server has played it, and none of it is lost.
+TEST(AudioOutputLateServer, FinishedWaitsUntilTheServerHasPlayedTheSound)
+{
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.start());
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+    AudioOutput output;
+    QSignalSpy finished(&output, &AudioOutput::finished);
+    output.playBuffer(pcm16Format(Rate, 2), sineTone(4400, 100, Rate, 2));
+    server.holdUp(1000);
+    EXPECT_EQ(finished.count(), 0) << "finished while the server was held up";
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
+    EXPECT_GE(toneMilliseconds(recorder.stop(), 4400), 80);
 }
 
 TEST(AudioOutput, UnusableWaveFilesAreClearErrors)

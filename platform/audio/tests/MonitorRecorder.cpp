@@ -1,7 +1,6 @@
 #include "MonitorRecorder.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -31,6 +30,7 @@ bool MonitorRecorder::start()
     while (clock.elapsed() < 10000) {
         if (parec_.waitForReadyRead(100)) {
             parec_.readAllStandardOutput(); // what came before start() returned is not wanted
+            since_.start();
             return true;
         }
         if (parec_.state() == QProcess::NotRunning)
@@ -41,8 +41,17 @@ bool MonitorRecorder::start()
 
 std::vector<qint16> MonitorRecorder::stop()
 {
-    QThread::msleep(50); // what the monitor still has in flight
+    // The null sink renders in real time, so the recording is complete up to now once it holds this
+    // many samples, with a margin for what was in flight when start() returned. Waiting for them,
+    // not for a fixed time, keeps a sound heard late (the server or parec kept off the CPU) in it.
+    const qint64 wanted = (since_.elapsed() + InFlightMs) * SampleRate / 1000 * 2;
+    QElapsedTimer waited;
+    waited.start();
     recorded_ += parec_.readAllStandardOutput();
+    while (recorded_.size() < wanted && waited.elapsed() < 10000 && parec_.state() == QProcess::Running) {
+        parec_.waitForReadyRead(100);
+        recorded_ += parec_.readAllStandardOutput();
+    }
     parec_.terminate();
     parec_.waitForFinished(3000);
     recorded_ += parec_.readAllStandardOutput();

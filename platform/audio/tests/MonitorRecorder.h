@@ -2,9 +2,11 @@
 // Records what the test sound server's default sink plays (its monitor source) with parec, and
 // measures a tone in the recording. Tests play tones of their own frequencies, at least 300 Hz
 // apart, so that sounds of tests running in parallel on the same server don't count. Taken so far:
-// 1100 1400 1700 2000 2300 2600 2900 3200 3500 4100 (audio layer), 5000 5300 (decoding library),
-// 587 784 (Brisko's completion sound), 5600 5900 6200 6500 6800 7100 7400 (Brisko's playback window).
+// 1100 1400 1700 2000 2300 2600 2900 3200 3500 3800 4100 4400 (audio layer), 5000 5300 (decoding
+// library), 587 784 (Brisko's completion sound), 5600 5900 6200 6500 6800 7100 7400 (Brisko's
+// playback window).
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <vector>
 
@@ -20,7 +22,10 @@ public:
     std::vector<qint16> stop();
 
 private:
+    static constexpr qint64 InFlightMs = 50;
+
     QProcess parec_;
+    QElapsedTimer since_; // from the first sample kept
     QByteArray recorded_;
 };
 

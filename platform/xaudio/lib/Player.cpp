@@ -311,7 +311,10 @@ void Player::notifyProgress(bool force)
 {
     const auto now = ProgressPacer::Clock::now();
     const unsigned long long offset = std::min(input_->bytePosition(), input_->fileBytes());
-    if (pacer_.positionDue(offset, input_->fileBytes(), now) || force)
+    // The decoder reads ahead, so the last frames are decoded at the file's end: that position is
+    // told by endOfInput(), once, after the output has finished.
+    const bool atEnd = offset == input_->fileBytes();
+    if (((force || !atEnd) && pacer_.positionDue(offset, input_->fileBytes(), now)) || force)
         notifyPosition(offset, input_->fileBytes());
     const unsigned long long centiseconds = input_->centiseconds();
     if (pacer_.timecodeDue(centiseconds, now) || force)

@@ -170,7 +170,7 @@ TEST(XaudioPlayer, UnreadableInputIsErrorEvent)
     EXPECT_EQ(opened.count(), 0);
 }
 
-// Destroying the component mid-file deletes the player, which finishes the WAVE file, and unloads
+// Destroying the component mid-file deletes the player, which finishes the WAVE file, and releases
 // the library; a new component loads it again.
 TEST(XaudioPlayer, DestroyingMidFileLeavesValidWaveAndAllowsNewComponent)
 {
