@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -27,13 +29,21 @@ int main(int argc, char** argv)
     if (IsConvertCommand(arguments))
         return RunConvertCommandOnConsole(argc, argv, arguments);
 
-    QApplication app(argc, argv);
-    const auto forms = StartBrisko();
-    MainForm->show();
-    // Files and playlists named on the command line (Qt's own options taken out) join the list once
-    // the window shows.
-    const QStringList files = QApplication::arguments().mid(1);
-    if (!files.isEmpty())
-        QTimer::singleShot(0, MainForm, [files] { RunCommand([&] { MainForm->OpenCommandLineFiles(files); }); });
-    return QApplication::exec();
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        const auto forms = StartBrisko();
+        MainForm->show();
+        // Files and playlists named on the command line (Qt's own options taken out) join the list
+        // once the window shows.
+        const QStringList files = QApplication::arguments().mid(1);
+        if (!files.isEmpty())
+            QTimer::singleShot(0, MainForm, [files] { RunCommand([&] { MainForm->OpenCommandLineFiles(files); }); });
+        status = QApplication::exec();
+    }
+    // Qt Multimedia 6.4 disconnects from the sound server during static destruction without locking
+    // that connection's thread, which can abort the program as it ends. The windows, the settings
+    // and every file are closed by now: leave without exit-time destructors.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
