@@ -1,14 +1,25 @@
 // GoogleTest main for tests that need a QApplication; runs on the offscreen platform unless told.
+// The process ends without exit-time destructors: Qt Multimedia 6.4 disconnects its PulseAudio
+// context at static destruction without locking the context's main loop, so a server event arriving
+// then (any client starting or ending a stream on the shared test server makes one) could abort the
+// process inside libpulse after every test has passed.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Tests open and close many windows without an event loop of their own to end.
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        // Tests open and close many windows without an event loop of their own to end.
+        QApplication::setQuitOnLastWindowClosed(false);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
