@@ -1,6 +1,6 @@
 #pragma once
 // "brisko --info FILE...": for each file its full path, the information panel's lines and an empty
-// line, on standard output and without a window.
+// line, on standard output and without a window. With "--json", one JSON object a line per file.
 
 #include <QStringList>
 #include <QTextStream>

@@ -59,3 +59,32 @@ QStringList MpegInfoLines(const TFileParam& entry)
           << QStringLiteral("Comment: %1").arg(TagText(info.Comment));
     return lines;
 }
+
+QJsonObject MpegInfoJson(const QString& path, const TFileParam& entry)
+{
+    const TMPEGAudioInfo& info = entry.Info;
+    const bool vbr = info.BitRate == -1;
+    return QJsonObject{
+        {"path", path},
+        {"mpegAudio", entry.Status == 0},
+        {"size", qint64(info.FileLength)},
+        {"duration", int(info.Duration)},
+        {"version", NameOf(MPEGVersionNames, info.Version)},
+        {"layer", NameOf(MPEGLayerNames, info.Layer)},
+        {"bitRate", vbr ? QJsonValue(QJsonValue::Null) : QJsonValue(int(info.BitRate))},
+        {"vbr", vbr},
+        {"frameLength", int(info.FrameLength)},
+        {"sampleRate", int(info.SampleRate)},
+        {"channelMode", NameOf(ChannelModeNames, info.Mode)},
+        {"crcs", info.ErrorProtection},
+        {"copyrighted", info.Copyright},
+        {"original", info.Original},
+        {"padding", info.Padding},
+        {"title", TagText(info.Title)},
+        {"artist", TagText(info.Artist)},
+        {"album", TagText(info.Album)},
+        {"year", TagText(info.Year)},
+        {"genre", GenreName(info.Genre)},
+        {"comment", TagText(info.Comment)},
+    };
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of the MP3 information panel for one file list entry.
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,3 +14,7 @@ QString YesNo(bool flag);
 // and layer, bit rate with the frame length, sample rate, channel mode, the four header flags and
 // the six tag texts.
 QStringList MpegInfoLines(const TFileParam& entry);
+
+// The same fields as one JSON object, for scripts: the path, whether the file is MPEG audio, and
+// numbers as numbers ("bitRate" null and "vbr" true for a variable bit rate).
+QJsonObject MpegInfoJson(const QString& path, const TFileParam& entry);

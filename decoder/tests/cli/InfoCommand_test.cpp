@@ -2,6 +2,8 @@
 #include "tests/support/MpegTestFiles.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,6 +94,48 @@ TEST(InfoCommand, BadUsageGivesStatus2AndOtherCommandLinesAreLeftAlone)
     }
     EXPECT_EQ(RunInfo({}).status, std::nullopt);
     EXPECT_EQ(RunInfo({u"a.mp3"_s, u"--info"_s}).status, std::nullopt);
+}
+
+TEST(InfoCommand, JsonGivesOneObjectALinePerFile)
+{
+    MpegTestFiles files;
+    const QString tagged = files.mp3(u"tagged.mp3"_s, {u"-b"_s, u"128"_s, u"--id3v1-only"_s, u"--tt"_s, u"Caf\u00e9"_s,
+                                                       u"--ta"_s, u"Someone"_s, u"--ty"_s, u"1999"_s});
+    const QString vbr = files.mp3(u"vbr.mp3"_s, {u"-V"_s, u"4"_s});
+    const QString missing = files.path(u"missing.mp3"_s);
+    const InfoRun run = RunInfo({u"--info"_s, u"--json"_s, tagged, vbr, u"--"_s, missing});
+    EXPECT_EQ(run.status, 1);
+    QStringList lines = run.out.split(u'\n');
+    ASSERT_EQ(lines.takeLast(), QString());
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    std::vector<QJsonObject> objects;
+    for (const QString& line : lines) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        ASSERT_TRUE(document.isObject());
+        objects.push_back(document.object());
+    }
+    const QJsonObject& one = objects[0];
+    EXPECT_EQ(one[u"path"_s].toString(), tagged);
+    EXPECT_TRUE(one[u"mpegAudio"_s].toBool());
+    EXPECT_EQ(one[u"size"_s].toInteger(), QFileInfo(tagged).size());
+    EXPECT_EQ(one[u"version"_s].toString(), u"1.0"_s);
+    EXPECT_EQ(one[u"layer"_s].toString(), u"III"_s);
+    EXPECT_EQ(one[u"bitRate"_s].toInt(), 128);
+    EXPECT_FALSE(one[u"vbr"_s].toBool());
+    EXPECT_EQ(one[u"sampleRate"_s].toInt(), 44100);
+    EXPECT_EQ(one[u"title"_s].toString(), u"Caf\u00e9"_s);
+    EXPECT_EQ(one[u"artist"_s].toString(), u"Someone"_s);
+    EXPECT_EQ(one[u"year"_s].toString(), u"1999"_s);
+    EXPECT_TRUE(one[u"padding"_s].isBool());
+    EXPECT_TRUE(one[u"genre"_s].isString());
+
+    EXPECT_TRUE(objects[1][u"vbr"_s].toBool());
+    EXPECT_TRUE(objects[1][u"bitRate"_s].isNull());
+    EXPECT_EQ(objects[2][u"path"_s].toString(), missing);
+    EXPECT_FALSE(objects[2][u"mpegAudio"_s].toBool());
+    EXPECT_EQ(objects[2][u"title"_s].toString(), u"[not found: missing.mp3]"_s);
 }
 
 } // namespace
