@@ -5,10 +5,14 @@
 QString ConvertUsage()
 {
     return QStringLiteral(
-        "Usage: brisko --convert [--output-folder DIR] [--overwrite | --no-overwrite] FILE|PLAYLIST...\n"
-        "Converts MPEG audio files (MP3, MP2, MP1; M3U and PLS playlists are expanded) to WAV files,\n"
-        "beside their sources or in DIR. An existing WAV file is asked about on a terminal, kept\n"
-        "without one or with --no-overwrite, and replaced with --overwrite.\n"
+        "Usage: brisko --convert [--output-folder DIR] [--overwrite | --no-overwrite] [--jobs N] [--no-tags]\n"
+        "                        FILE|PLAYLIST|FOLDER...\n"
+        "Converts MPEG audio files (MP3, MP2, MP1; M3U and PLS playlists are expanded, folders are\n"
+        "searched with their subfolders) to WAV files, beside their sources or in DIR, where a file\n"
+        "found in a folder keeps its place below that folder. An existing WAV file is asked about on a\n"
+        "terminal, kept without one or with --no-overwrite, and replaced with --overwrite.\n"
+        "--jobs N decodes N files at once (default: one per core). The WAV files carry the sources'\n"
+        "tags unless --no-tags is given.\n"
         "Exit status: 0 when nothing failed, 1 when a file failed, 2 for bad usage, 130 when interrupted.\n");
 }
 
@@ -25,8 +29,10 @@ std::optional<ConvertOptions> ParseConvertArguments(const QStringList& arguments
     const QCommandLineOption outputFolder(QStringLiteral("output-folder"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption noOverwrite(QStringLiteral("no-overwrite"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"), QString(), QStringLiteral("N"));
+    const QCommandLineOption noTags(QStringLiteral("no-tags"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({convert, outputFolder, overwrite, noOverwrite, help});
+    parser.addOptions({convert, outputFolder, overwrite, noOverwrite, jobs, noTags, help});
 
     if (!parser.parse(QStringList{QStringLiteral("brisko")} + arguments)) {
         error = parser.errorText();
@@ -52,6 +58,15 @@ std::optional<ConvertOptions> ParseConvertArguments(const QStringList& arguments
             return std::nullopt;
         }
     }
+    if (parser.isSet(jobs)) {
+        bool number = false;
+        options.jobs = parser.value(jobs).toInt(&number);
+        if (!number || options.jobs < 1 || parser.values(jobs).size() > 1) {
+            error = QStringLiteral("--jobs needs one number of files, 1 or more.");
+            return std::nullopt;
+        }
+    }
+    options.tags = !parser.isSet(noTags);
     if (parser.isSet(overwrite))
         options.overwrite = OverwriteRule::Overwrite;
     else if (parser.isSet(noOverwrite))

@@ -14,7 +14,9 @@ enum class OverwriteRule {
 struct ConvertOptions {
     std::optional<QString> outputFolder; // none: each wave file beside its source
     OverwriteRule overwrite = OverwriteRule::AskOnTerminal;
-    QStringList inputs; // files and playlists, in order
+    QStringList inputs; // files, playlists and folders, in order
+    int jobs = 0;       // files decoded at once; 0: as many as the process has cores
+    bool tags = true;   // the wave files carry the sources' tags
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include "app/EventWait.h"
 #include "filelist/FileEntryReader.h"
 #include "filelist/FileNameRules.h"
+#include "cli/FolderTree.h"
 #include "cli/Interrupt.h"
 #include "reader/Kelpie.h"
 #include "filelist/PlayList.h"
@@ -45,17 +46,34 @@ QString Absolute(const QString& path)
 
 struct Collection {
     std::vector<std::unique_ptr<TFileParam>> entries;
+    // Beside each entry: its folder relative to the folder named that it was found in, with a
+    // trailing separator; null for a file named directly or through a playlist.
+    QStringList subfolders;
     QStringList failures; // inputs reported and left out
 };
 
-// The files named, playlists expanded, each read once; what isn't MPEG audio is left out.
+// The files named, playlists expanded, folders searched, each file read once; what isn't MPEG
+// audio is left out.
 Collection Collect(const QStringList& inputs)
 {
     Collection collection;
     QStringList paths;
+    QHash<QString, QString> subfolderOf; // of the files found in folders
     for (const QString& input : inputs) {
         const QString path = Absolute(input);
+        if (QFileInfo(path).isDir()) {
+            FolderScan scan = ScanFolderTree(path);
+            for (const FoundFile& file : scan.files) {
+                if (!subfolderOf.contains(file.path))
+                    subfolderOf.insert(file.path, file.subfolder.isNull() ? QStringLiteral("") : file.subfolder);
+                paths << file.path;
+            }
+            collection.failures << scan.failures;
+            continue;
+        }
         if (!IsPlayListFile(path)) {
+            if (!subfolderOf.contains(path))
+                subfolderOf.insert(path, QString());
             paths << path;
             continue;
         }
@@ -76,13 +94,33 @@ Collection Collect(const QStringList& inputs)
             if (entry.Status == 3)
                 collection.failures << (QFileInfo::exists(path) ? "Not MPEG audio, left out: "
                                                                 : "No such file, left out: ") + path;
-            else
+            else {
                 collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));
+                collection.subfolders << subfolderOf.value(path);
+            }
         } catch (const std::exception&) {
             collection.failures << ReadErrorLine(path);
         }
     }
     return collection;
+}
+
+// A file found under a named folder goes to the same place under the output folder; the folders it
+// needs are made now. An entry whose folder can't be made is left out of the run and reported.
+void MirrorFolderTrees(Collection& collection, std::vector<TFileParam*>& runList, const QString& outputFolder)
+{
+    std::erase_if(runList, [&](TFileParam* entry) {
+        const qsizetype row = entry->Index;
+        const QString& subfolder = collection.subfolders[row];
+        if (subfolder.isNull())
+            return false;
+        const QString target = outputFolder + subfolder;
+        entry->WaveFile = target + ChangeFileExt(entry->FileName, QStringLiteral(".WAV"));
+        if (QDir().mkpath(target))
+            return false;
+        collection.failures << "Can't create the folder '" + target + "', left out: " + entry->FullPath;
+        return true;
+    });
 }
 
 bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString& question)
@@ -138,6 +176,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         }
     }
     AssignWaveFiles(runList, options->outputFolder.has_value(), folder);
+    if (options->outputFolder)
+        MirrorFolderTrees(collection, runList, folder);
 
     TXaudioPlayer player;
     player.setPriority(2);

@@ -18,12 +18,19 @@ TEST(ConvertArguments, Usage)
         QString folder;
         OverwriteRule rule;
         QStringList inputs;
+        int jobs = 0;
+        bool tags = true;
     };
     const std::vector<Case> cases = {
         {{"--convert", "a.mp3", "b.m3u"}, true, {}, OverwriteRule::AskOnTerminal, {"a.mp3", "b.m3u"}},
         {{"--convert", "--output-folder", "/out", "--overwrite", "a.mp3"}, true, "/out", OverwriteRule::Overwrite, {"a.mp3"}},
         {{"--convert", "--output-folder=/o", "--no-overwrite", "a.mp3"}, true, "/o", OverwriteRule::Keep, {"a.mp3"}},
         {{"--convert", "--", "--overwrite.mp3"}, true, {}, OverwriteRule::AskOnTerminal, {"--overwrite.mp3"}},
+        {{"--convert", "--jobs", "3", "--no-tags", "dir"}, true, {}, OverwriteRule::AskOnTerminal, {"dir"}, 3, false},
+        {{"--convert", "--jobs=1", "a.mp3"}, true, {}, OverwriteRule::AskOnTerminal, {"a.mp3"}, 1},
+        {{"--convert", "--jobs", "0", "a.mp3"}, false, {}, {}, {}},
+        {{"--convert", "--jobs", "many", "a.mp3"}, false, {}, {}, {}},
+        {{"--convert", "--jobs", "2", "--jobs", "3", "a.mp3"}, false, {}, {}, {}},
         {{"--convert"}, false, {}, {}, {}},
         {{"--convert", "--overwrite", "--no-overwrite", "a.mp3"}, false, {}, {}, {}},
         {{"--convert", "--output-folder"}, false, {}, {}, {}},
@@ -43,6 +50,8 @@ TEST(ConvertArguments, Usage)
         EXPECT_EQ(options->outputFolder.value_or(QString()), c.folder) << what;
         EXPECT_EQ(options->overwrite, c.rule) << what;
         EXPECT_EQ(options->inputs, c.inputs) << what;
+        EXPECT_EQ(options->jobs, c.jobs) << what;
+        EXPECT_EQ(options->tags, c.tags) << what;
     }
     EXPECT_TRUE(IsConvertCommand({"--convert", "x"}));
     EXPECT_FALSE(IsConvertCommand({"a.mp3", "--convert"}));

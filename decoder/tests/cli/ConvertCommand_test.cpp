@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +153,45 @@ TEST_F(ConvertCommandTest, TheOutputFolderIsCreatedWithoutATerminalButNotItsPare
     EXPECT_TRUE(lines().contains("The output folder '" + deep + "/' can't be create, plase check options! "))
         << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(files.path("missing")));
+}
+
+TEST_F(ConvertCommandTest, AFolderTreeIsConvertedInAStableOrderAndMirroredIntoTheOutputFolder)
+{
+    const QString x = mp3("music/Album B/x.mp3");
+    const QString y = files.copy(x, "music/Album A/y.MP2");
+    const QString z = files.copy(x, "music/Album A/Disc 2/z.mp1");
+    const QString top = files.copy(x, "music/top.mp3");
+    files.text("music/Album A/cover.jpg", "not audio");
+    files.copy(x, "elsewhere/w.mp3");
+    ASSERT_TRUE(QFile::link(files.path("elsewhere"), files.path("music/linked")));
+    const QString single = files.copy(x, "single/s.mp3");
+    const QString out = files.path("out");
+
+    EXPECT_EQ(run({"--jobs", "2", "--output-folder", out, files.path("music"), single}), 0) << output.toStdString();
+    const QStringList expected{top, y, z, x, single};
+    const QStringList waves{out + "/top.WAV", out + "/Album A/y.WAV", out + "/Album A/Disc 2/z.WAV",
+                            out + "/Album B/x.WAV", out + "/s.WAV"};
+    ASSERT_EQ(lines().size(), 6) << output.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines()[i], QString("File %1 of 5. 100% %2 -> %3: done").arg(i + 1).arg(expected[i], waves[i]));
+        EXPECT_EQ(WaveCheck::Of(waves[i]).frames(), 44100);
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + "/linked")) << "a link to a folder is not followed";
+
+    // Without an output folder each goes beside its source.
+    EXPECT_EQ(run({"--jobs", "2", files.path("music/Album A")}), 0) << output.toStdString();
+    EXPECT_TRUE(WaveCheck::Of(waveOf(y)).sizesAgree());
+    EXPECT_TRUE(WaveCheck::Of(waveOf(z)).sizesAgree());
+    EXPECT_FALSE(QFileInfo::exists(waveOf(x)));
+
+    if (geteuid() != 0) { // the superuser reads every folder
+        const QString locked = files.path("music/Album B");
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        EXPECT_EQ(run({"--overwrite", "--output-folder", out, files.path("music")}), 1);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_TRUE(lines().contains("Can't read the folder, passed over: " + locked)) << output.toStdString();
+        EXPECT_EQ(lines().last(), "3 done, 0 skipped, 1 failed.");
+    }
 }
 
 TEST_F(ConvertCommandTest, CtrlCKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)
