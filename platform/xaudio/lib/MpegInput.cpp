@@ -51,7 +51,10 @@ std::unique_ptr<MpegInput> MpegInput::open(const std::string& path, std::string&
     input->fileBytes_ = bytes;
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     allowNativeFormats(mh);
-    if ((code = mpg123_open(mh, path.c_str())) != MPG123_OK) {
+    input->source_ = BufferedSource::open(path, error);
+    if (!input->source_)
+        return nullptr;
+    if ((code = BufferedSource::attach(mh, *input->source_)) != MPG123_OK) {
         error = describe(mh, code);
         return nullptr;
     }

@@ -4,6 +4,8 @@
 // frames skipped with resynchronisation. The output format is the first frame's rate and channel
 // count for the whole stream: later frames of another format are converted to it.
 
+#include "BufferedSource.h"
+
 #include <memory>
 #include <string>
 
@@ -39,6 +41,7 @@ private:
     explicit MpegInput(mpg123_handle_struct* handle) : handle_(handle) {}
 
     mpg123_handle_struct* handle_;
+    std::unique_ptr<BufferedSource> source_; // read by handle_ until it is closed
     long rate_ = 0;
     int channels_ = 0;
     int bitrateKbps_ = 0;
