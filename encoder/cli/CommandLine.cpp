@@ -2,13 +2,13 @@
 
 #include "cli/ConsoleReporter.h"
 #include "app/EncoderSettings.h"
+#include "cli/EncodingBatch.h"
 #include "cli/InterruptWatcher.h"
 #include "engine/Layer3Encoder.h"
-#include "app/OutputNaming.h"
 #include "engine/StringTable.h"
-#include "engine/WindowMessages.h"
 
 #include <QCommandLineParser>
+#include <QThread>
 
 #include <cstdio>
 #include <optional>
@@ -20,13 +20,17 @@ QString usage(const QString& program)
 {
     return QStringLiteral(
                "Usage: %1 --formats FILE\n"
-               "       %1 --encode FILE [--output OUT] [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
+               "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--jobs N]\n"
+               "              [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
                "\n"
                "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
                "                  index, bytes per second and description, with the presets marked\n"
-               "  --encode FILE   encode the wave file FILE\n"
-               "  --output OUT    the file to write, replaced when it exists (default: named as the main\n"
-               "                  dialog names it, in the \"Conversion Dir\" setting's folder when one is set)\n"
+               "  --encode FILE...  encode the wave files, several at once\n"
+               "  --output OUT    the file to write for a single input, replaced when it exists (default:\n"
+               "                  named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
+               "                  folder when one is set)\n"
+               "  --output-folder DIR  the outputs go to DIR, named as in the conversion folder\n"
+               "  --jobs N        inputs encoded at once (default: one per core)\n"
                "  --preset NAME   lowest, modem (the default) or isdn\n"
                "  --format N      the format of index N in the --formats list\n"
                "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
@@ -37,13 +41,13 @@ QString usage(const QString& program)
         .arg(program);
 }
 
-enum class Preset { Lowest, Modem, Isdn };
-
 struct Request {
     bool help = false;
     QString listInput;
-    QString encodeInput;
+    QStringList encodeInputs;
     QString output;
+    std::optional<QString> outputFolder;
+    int jobs = 0; // 0: one per core
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     std::optional<bool> writeWave;
@@ -56,38 +60,56 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     const QCommandLineOption formats(QStringLiteral("formats"), {}, QStringLiteral("FILE"));
     const QCommandLineOption encode(QStringLiteral("encode"), {}, QStringLiteral("FILE"));
     const QCommandLineOption output(QStringLiteral("output"), {}, QStringLiteral("OUT"));
+    const QCommandLineOption outputFolder(QStringLiteral("output-folder"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"), {}, QStringLiteral("N"));
     const QCommandLineOption preset(QStringLiteral("preset"), {}, QStringLiteral("NAME"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("N"));
     const QCommandLineOption raw(QStringLiteral("raw"));
     const QCommandLineOption wav(QStringLiteral("wav"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({formats, encode, output, preset, format, raw, wav, help});
+    parser.addOptions({formats, encode, output, outputFolder, jobs, preset, format, raw, wav, help});
     if (!parser.parse(arguments))
         return parser.errorText();
-    if (!parser.positionalArguments().isEmpty())
+    // The names after --encode's first are its further inputs.
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(encode))
         return QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
 
     Request request;
     request.help = parser.isSet(help);
     if (request.help)
         return request;
-    for (const auto* once : {&formats, &encode, &output, &preset, &format})
+    for (const auto* once : {&formats, &encode, &output, &outputFolder, &jobs, &preset, &format})
         if (parser.values(*once).size() > 1)
             return QStringLiteral("--%1 is given more than once.").arg(once->names().first());
     if (parser.isSet(formats) == parser.isSet(encode))
         return QStringLiteral("Give one of --formats and --encode.");
     if (parser.isSet(formats)) {
-        for (const auto* encodeOnly : {&output, &preset, &format, &raw, &wav})
+        for (const auto* encodeOnly : {&output, &outputFolder, &jobs, &preset, &format, &raw, &wav})
             if (parser.isSet(*encodeOnly))
                 return QStringLiteral("--%1 belongs to --encode.").arg(encodeOnly->names().first());
         request.listInput = parser.value(formats);
         return request;
     }
 
-    request.encodeInput = parser.value(encode);
+    request.encodeInputs = QStringList{parser.value(encode)} + parser.positionalArguments();
     request.output = parser.value(output);
     if (parser.isSet(output) && request.output.isEmpty())
         return QStringLiteral("--output needs a file name.");
+    if (parser.isSet(output) && request.encodeInputs.size() > 1)
+        return QStringLiteral("--output names the output of a single input; give --output-folder for several.");
+    if (parser.isSet(output) && parser.isSet(outputFolder))
+        return QStringLiteral("Give --output or --output-folder, not both.");
+    if (parser.isSet(outputFolder)) {
+        request.outputFolder = parser.value(outputFolder);
+        if (request.outputFolder->isEmpty())
+            return QStringLiteral("--output-folder needs a folder.");
+    }
+    if (parser.isSet(jobs)) {
+        bool number = false;
+        request.jobs = parser.value(jobs).toInt(&number);
+        if (!number || request.jobs < 1)
+            return QStringLiteral("--jobs needs a number of inputs, 1 or more.");
+    }
     if (parser.isSet(preset) && parser.isSet(format))
         return QStringLiteral("Give --preset or --format, not both.");
     if (parser.isSet(raw) && parser.isSet(wav))
@@ -121,12 +143,6 @@ void print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// The ISDN preset is offered from the codec's edition 2 on, as in the main dialog.
-bool isdnOffered(CLayer3Encoder& engine)
-{
-    return engine.EditionIndex() >= 2;
-}
-
 int listFormats(const Request& request, ConsoleReporter& console)
 {
     CLayer3Encoder engine;
@@ -143,7 +159,7 @@ int listFormats(const Request& request, ConsoleReporter& console)
             line += QStringLiteral("  [lowest]");
         if (i == engine.ModemFormat())
             line += QStringLiteral("  [modem]");
-        if (isdnOffered(engine) && i == engine.IsdnFormat())
+        if (IsdnPresetOffered(engine) && i == engine.IsdnFormat())
             line += QStringLiteral("  [isdn]");
         print(stdout, line + u'\n');
     }
@@ -153,48 +169,21 @@ int listFormats(const Request& request, ConsoleReporter& console)
 int encode(const Request& request, ConsoleReporter& console)
 {
     const EncoderSettings settings = EncoderSettings::Load(ProgramName());
-    CLayer3Encoder engine;
-    engine.SetMessageSink(&console);
-    engine.SetProgressBar(&console);
-    engine.SetNotificationTarget(&console, WM_ENCODE_FINISHED);
-    engine.SetWriteWave(request.writeWave.value_or(settings.writeWaves != 0));
-    if (!engine.OpenInput(request.encodeInput))
-        return ExitFailure;
+    EncodeRequest batchRequest;
+    batchRequest.inputs = request.encodeInputs;
+    batchRequest.output = request.output;
+    batchRequest.outputFolder = request.outputFolder;
+    batchRequest.conversionDir = settings.conversionDir;
+    batchRequest.writeWave = request.writeWave.value_or(settings.writeWaves != 0);
+    batchRequest.preset = request.preset;
+    batchRequest.formatIndex = request.formatIndex;
+    batchRequest.jobs = request.jobs > 0 ? request.jobs : QThread::idealThreadCount();
 
-    int index = 0;
-    if (request.formatIndex) {
-        if (*request.formatIndex >= engine.FormatCount()) {
-            console.Say(QStringLiteral("There is no format %1; --formats lists those offered.").arg(*request.formatIndex));
-            return ExitUsage;
-        }
-        index = *request.formatIndex;
-    } else if (request.preset == Preset::Isdn && !isdnOffered(engine)) {
-        console.Say(QStringLiteral("The installed codec's edition does not offer the ISDN preset."));
-        return ExitFailure;
-    } else {
-        index = request.preset == Preset::Lowest ? engine.LowestRateFormat()
-            : request.preset == Preset::Modem    ? engine.ModemFormat()
-                                                 : engine.IsdnFormat();
-    }
-    engine.SetFormatIndex(index);
-    engine.SetOutputName(request.output.isEmpty()
-                             ? DefaultOutputName(request.encodeInput, settings.conversionDir, engine.GetWriteWave())
-                             : request.output);
-
-    if (engine.FormatCount() > 0)
-        console.Say(QStringLiteral("encoding %1 to %2 (%3, %4)")
-                        .arg(request.encodeInput, engine.GetOutputName(), engine.FormatName(index),
-                             engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream")));
-    InterruptWatcher interrupt([&engine] { engine.RequestCancel(); });
-    if (!engine.StartEncoding())
-        return ExitFailure;
-    console.WaitForEnd();
-
-    const bool complete = !console.MessageShown() && !interrupt.Interrupted();
-    console.EndProgress(complete);
-    if (interrupt.Interrupted() && !console.MessageShown())
-        console.Say(QStringLiteral("cancelled; %1 holds what was encoded until then.").arg(engine.GetOutputName()));
-    return complete ? ExitSuccess : ExitFailure;
+    EncodingBatch batch(batchRequest, console);
+    InterruptWatcher interrupt([&batch] { batch.Cancel(); });
+    batch.Run();
+    batch.EndReport(interrupt.Interrupted());
+    return batch.ExitStatus();
 }
 
 } // namespace

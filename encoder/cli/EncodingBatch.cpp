@@ -1,0 +1,243 @@
+#include "cli/EncodingBatch.h"
+
+#include "app/OutputNaming.h"
+#include "cli/ConsoleReporter.h"
+#include "engine/EngineInterfaces.h"
+#include "engine/Layer3Encoder.h"
+#include "engine/StringTable.h"
+#include "engine/WindowMessages.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+// One job: an engine with its worker, and what the engine tells about the input it encodes.
+class EncodingJob : public EncoderMessageSink, public EncoderProgressBar, public EncoderNotificationTarget {
+public:
+    explicit EncodingJob(EncodingBatch& batch) : batch_(batch)
+    {
+        engine.SetMessageSink(this);
+        engine.SetProgressBar(this);
+        engine.SetNotificationTarget(this, WM_ENCODE_FINISHED);
+    }
+
+    void ShowMessage(int, const QString& text) override
+    {
+        if (input) {
+            input->messageShown = true;
+            batch_.Say(*input, text);
+        } else {
+            batch_.console_.ShowMessage(0, text);
+        }
+    }
+    void SetRange(int minimum, int maximum) override
+    {
+        minimum_ = minimum;
+        maximum_ = maximum;
+    }
+    void SetPosition(int position) override
+    {
+        if (maximum_ <= minimum_)
+            return;
+        // The bar's return to 0 at the end is not news.
+        fraction = std::max(fraction, std::min(1.0, double(position - minimum_) / double(maximum_ - minimum_)));
+        batch_.ShowProgress();
+    }
+    void Notify(unsigned) override { batch_.JobEnded(*this); }
+
+    void Take(EncodingBatch::Input& next)
+    {
+        input = &next;
+        fraction = 0;
+        minimum_ = maximum_ = 0;
+    }
+
+    EncodingBatch::Input* input = nullptr; // what the engine encodes; null while idle
+    double fraction = 0;                   // of the input's data encoded
+
+private:
+    EncodingBatch& batch_;
+    int minimum_ = 0;
+    int maximum_ = 0;
+
+public:
+    CLayer3Encoder engine; // last: it goes first, serving its worker's messages while it ends
+};
+
+bool IsdnPresetOffered(CLayer3Encoder& engine)
+{
+    return engine.EditionIndex() >= 2;
+}
+
+EncodingBatch::EncodingBatch(const EncodeRequest& request, ConsoleReporter& console)
+    : request_(request), console_(console)
+{
+    for (const QString& path : request.inputs) {
+        Input input;
+        input.path = path;
+        input.output = !request.output.isEmpty()
+            ? request.output
+            : DefaultOutputName(path, request.outputFolder.value_or(request.conversionDir), request.writeWave);
+        input.weight = std::max<qint64>(1, QFileInfo(path).size());
+        inputs_.push_back(input);
+    }
+    const std::size_t jobs = std::clamp<std::size_t>(std::size_t(std::max(1, request.jobs)), 1, inputs_.size());
+    for (std::size_t i = 0; i < jobs; ++i)
+        jobs_.push_back(std::make_unique<EncodingJob>(*this));
+}
+
+EncodingBatch::~EncodingBatch() = default;
+
+void EncodingBatch::Run()
+{
+    StartInputs();
+    if (std::any_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->input != nullptr; }))
+        loop_.exec();
+}
+
+void EncodingBatch::Cancel()
+{
+    cancelled_ = true;
+    for (const auto& job : jobs_)
+        if (job->input)
+            job->engine.RequestCancel();
+}
+
+void EncodingBatch::StartInputs()
+{
+    for (const auto& job : jobs_) {
+        while (!job->input && !cancelled_ && next_ < inputs_.size()) {
+            Input& input = inputs_[next_];
+            // Two runs never write one file at once: the later waits, then replaces it.
+            if (OutputInUse(input.output))
+                return;
+            ++next_;
+            StartOn(*job, input);
+        }
+    }
+}
+
+bool EncodingBatch::OutputInUse(const QString& output) const
+{
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& job) {
+        return job->input && QFileInfo(job->input->output).absoluteFilePath() == QFileInfo(output).absoluteFilePath();
+    });
+}
+
+bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
+{
+    job.Take(input);
+    CLayer3Encoder& engine = job.engine;
+    engine.SetWriteWave(request_.writeWave);
+    std::optional<int> index;
+    if (engine.OpenInput(input.path))
+        index = ChooseFormat(job, input);
+    if (index) {
+        engine.SetFormatIndex(*index);
+        engine.SetOutputName(input.output);
+        if (engine.FormatCount() > 0)
+            Say(input, QStringLiteral("encoding %1 to %2 (%3, %4)")
+                           .arg(input.path, engine.GetOutputName(), engine.FormatName(*index),
+                                engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream")));
+        if (engine.StartEncoding()) {
+            input.outcome = Outcome::Running;
+            return true;
+        }
+    }
+    input.outcome = Outcome::Failed;
+    job.input = nullptr;
+    return false;
+}
+
+std::optional<int> EncodingBatch::ChooseFormat(EncodingJob& job, Input& input)
+{
+    CLayer3Encoder& engine = job.engine;
+    if (request_.formatIndex) {
+        if (*request_.formatIndex >= engine.FormatCount()) {
+            formatNotOffered_ = true;
+            Say(input, QStringLiteral("There is no format %1; --formats lists those offered.").arg(*request_.formatIndex));
+            return std::nullopt;
+        }
+        return *request_.formatIndex;
+    }
+    switch (request_.preset) {
+    case Preset::Lowest: return engine.LowestRateFormat();
+    case Preset::Modem: return engine.ModemFormat();
+    case Preset::Isdn:
+        if (IsdnPresetOffered(engine))
+            return engine.IsdnFormat();
+        Say(input, QStringLiteral("The installed codec's edition does not offer the ISDN preset."));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void EncodingBatch::JobEnded(EncodingJob& job)
+{
+    Input* input = job.input;
+    job.input = nullptr;
+    if (input) {
+        input->outcome = input->messageShown ? Outcome::Failed : cancelled_ ? Outcome::Cancelled : Outcome::Encoded;
+        ShowProgress();
+    }
+    StartInputs();
+    if (std::none_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->input != nullptr; }))
+        loop_.quit();
+}
+
+void EncodingBatch::ShowProgress()
+{
+    qint64 total = 0;
+    double done = 0;
+    for (const Input& input : inputs_) {
+        total += input.weight;
+        if (input.outcome == Outcome::Encoded)
+            done += double(input.weight);
+    }
+    for (const auto& job : jobs_)
+        if (job->input)
+            done += job->fraction * double(job->input->weight);
+    console_.ShowPercent(int(std::min(100.0, done * 100 / double(total))), ProgressSuffix());
+}
+
+QString EncodingBatch::ProgressSuffix() const
+{
+    if (inputs_.size() < 2)
+        return {};
+    const auto ended = std::count_if(inputs_.begin(), inputs_.end(), [](const Input& input) {
+        return input.outcome != Outcome::Pending && input.outcome != Outcome::Running;
+    });
+    return QStringLiteral(" (%1 of %2 files)").arg(ended).arg(inputs_.size());
+}
+
+void EncodingBatch::Say(const Input& input, const QString& text)
+{
+    console_.Say(inputs_.size() < 2 ? text : input.path + QStringLiteral(": ") + text);
+}
+
+void EncodingBatch::EndReport(bool interrupted)
+{
+    const auto count = [this](Outcome outcome) {
+        return std::count_if(inputs_.begin(), inputs_.end(), [outcome](const Input& input) { return input.outcome == outcome; });
+    };
+    const bool complete = !interrupted && count(Outcome::Encoded) == qsizetype(inputs_.size());
+    console_.EndProgress(complete, ProgressSuffix());
+    for (const Input& input : inputs_)
+        if (input.outcome == Outcome::Cancelled)
+            Say(input, QStringLiteral("cancelled; %1 holds what was encoded until then.").arg(input.output));
+    if (inputs_.size() > 1)
+        console_.Say(QStringLiteral("%1 of %2 encoded, %3 failed%4.")
+                         .arg(count(Outcome::Encoded))
+                         .arg(inputs_.size())
+                         .arg(count(Outcome::Failed))
+                         .arg(interrupted ? QStringLiteral("; cancelled") : QString()));
+}
+
+int EncodingBatch::ExitStatus() const
+{
+    if (formatNotOffered_)
+        return 2;
+    const bool allEncoded = std::all_of(inputs_.begin(), inputs_.end(),
+                                        [](const Input& input) { return input.outcome == Outcome::Encoded; });
+    return allEncoded ? 0 : 1;
+}

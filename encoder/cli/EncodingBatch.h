@@ -1,0 +1,79 @@
+#pragma once
+// `orvello --encode FILE...`: the inputs encoded up to `jobs` at once, each job with its own engine
+// and worker, in the order given; one progress line for the whole batch. Main thread only.
+
+#include <QEventLoop>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CLayer3Encoder;
+class ConsoleReporter;
+class EncodingJob;
+
+// The ISDN preset is offered from the codec's edition 2 on, as in the main dialog.
+bool IsdnPresetOffered(CLayer3Encoder& engine);
+
+enum class Preset { Lowest, Modem, Isdn };
+
+struct EncodeRequest {
+    QStringList inputs;
+    QString output;                      // one input only: the file to write
+    std::optional<QString> outputFolder; // where the outputs go, named by the main dialog's rule
+    QString conversionDir;               // the setting, used without an output folder
+    bool writeWave = true;
+    Preset preset = Preset::Modem;
+    std::optional<int> formatIndex;
+    int jobs = 1;
+};
+
+class EncodingBatch {
+public:
+    EncodingBatch(const EncodeRequest& request, ConsoleReporter& console);
+    ~EncodingBatch();
+    EncodingBatch(const EncodingBatch&) = delete;
+    EncodingBatch& operator=(const EncodingBatch&) = delete;
+
+    // Encodes every input; returns once the last worker has ended.
+    void Run();
+    // Ctrl+C: no further input starts and the running ones are cancelled (each keeps a valid file).
+    void Cancel();
+    // Ends the progress line; says what a cancel left and, for several inputs, how many were encoded.
+    void EndReport(bool interrupted);
+    // 0 when every input was encoded, 2 when a --format index isn't offered, else 1.
+    int ExitStatus() const;
+
+private:
+    friend class EncodingJob;
+    enum class Outcome { Pending, Running, Encoded, Failed, Cancelled };
+    struct Input {
+        QString path;
+        QString output;
+        qint64 weight = 1; // its share of the progress line: its size
+        Outcome outcome = Outcome::Pending;
+        bool messageShown = false;
+    };
+
+    // Starts the next inputs on the idle jobs.
+    void StartInputs();
+    // Sets the job's engine up for the input and starts its run; false when the input failed.
+    bool StartOn(EncodingJob& job, Input& input);
+    std::optional<int> ChooseFormat(EncodingJob& job, Input& input);
+    bool OutputInUse(const QString& output) const;
+    void JobEnded(EncodingJob& job);
+    void ShowProgress();
+    void Say(const Input& input, const QString& text);
+    QString ProgressSuffix() const;
+
+    const EncodeRequest& request_;
+    ConsoleReporter& console_;
+    std::vector<Input> inputs_;
+    std::size_t next_ = 0;
+    bool cancelled_ = false;
+    bool formatNotOffered_ = false;
+    QEventLoop loop_;
+    std::vector<std::unique_ptr<EncodingJob>> jobs_;
+};
