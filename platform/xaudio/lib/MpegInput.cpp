@@ -63,6 +63,7 @@ std::unique_ptr<MpegInput> MpegInput::open(const std::string& path, std::string&
         error = code == MPG123_DONE ? "no MPEG audio frame found" : describe(mh, code);
         return nullptr;
     }
+    input->tags_ = readSourceTags(mh);
     // From here on one format; frames of another are resampled and mixed to it.
     mpg123_format_none(mh);
     mpg123_format(mh, input->rate_, input->channels_, MPG123_ENC_SIGNED_16);

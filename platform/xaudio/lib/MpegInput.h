@@ -5,6 +5,7 @@
 // count for the whole stream: later frames of another format are converted to it.
 
 #include "BufferedSource.h"
+#include "SourceTags.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ public:
     int bitrateKbps() const { return bitrateKbps_; }
     unsigned durationSeconds() const { return durationSeconds_; }
     unsigned long long fileBytes() const { return fileBytes_; }
+    const SourceTags& tags() const { return tags_; }
 
     enum class Result { Samples, End, Error };
     // Decodes the next frame. Samples: `data`/`size` hold its PCM (maybe none), valid until the next
@@ -47,4 +49,5 @@ private:
     int bitrateKbps_ = 0;
     unsigned durationSeconds_ = 0;
     unsigned long long fileBytes_ = 0;
+    SourceTags tags_;
 };
