@@ -72,8 +72,10 @@ measure() {
 }
 fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 brisko_run() { fresh; measure "$brisko" --convert --jobs "$jobs" --overwrite --output-folder "$work/out" "$src"; }
-sequential() { for name in "${names[@]}"; do mpg123 -q -w "$work/out/$name.wav" "$src/$name"; done; }
-sequential_run() { fresh; measure bash -c "$(declare -f sequential); work='$work' src='$src' names=(${names[*]}); sequential"; }
+sequential_run() {
+  fresh
+  measure bash -c 'for f in "$0"/*; do mpg123 -q -w "$1/${f##*/}.wav" "$f"; done' "$src" "$work/out"
+}
 xargs_run() {
   fresh
   printf '%s\n' "${names[@]}" >"$work/names"
