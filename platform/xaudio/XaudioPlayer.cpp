@@ -132,7 +132,7 @@ void TXaudioPlayer::send(int code, const QString& name, quint32 offset, quint32 
 void TXaudioPlayer::InputOpen(const QString& name) { send(XA_MSG_INPUT_OPEN, name); }
 void TXaudioPlayer::InputClose() { send(XA_MSG_INPUT_CLOSE); }
 void TXaudioPlayer::InputSeek(quint32 offset, quint32 range) { send(XA_MSG_INPUT_SEEK, {}, offset, range); }
-void TXaudioPlayer::OutputOpen(const QString& name) { send(XA_MSG_OUTPUT_OPEN, name); }
+void TXaudioPlayer::OutputOpen(const QString& name, bool tags) { send(XA_MSG_OUTPUT_OPEN, name, tags ? 0 : XA_OUTPUT_NO_TAGS); }
 void TXaudioPlayer::OutputClose() { send(XA_MSG_OUTPUT_CLOSE); }
 void TXaudioPlayer::OutputReset() { send(XA_MSG_OUTPUT_RESET); }
 void TXaudioPlayer::Play() { send(XA_MSG_PLAY); }
@@ -159,5 +159,6 @@ void TXaudioPlayer::raise(const xa_notification& n, const QString& text)
     case XA_NOTIFY_STREAM_DURATION: emit OnNotifyStreamDuration(n.duration); break;
     case XA_NOTIFY_STREAM_PARAMETERS: emit OnNotifyStreamParameters(n.frequency, n.bitrate, n.channels); break;
     case XA_NOTIFY_ERROR: emit OnNotifyError(text); break;
+    case XA_NOTIFY_INPUT_DECODED: emit OnNotifyInputDecoded(n.samples, n.block); break;
     }
 }

@@ -36,7 +36,8 @@ public:
     void InputOpen(const QString& name);
     void InputClose();
     void InputSeek(quint32 offset, quint32 range);
-    void OutputOpen(const QString& name); // "wav:" + path, or empty for the sound card
+    // "wav:" + path, or empty for the sound card; a WAVE file carries the input's tags unless `tags` is false.
+    void OutputOpen(const QString& name, bool tags = true);
     void OutputClose();
     void OutputReset();
     void Play();
@@ -52,6 +53,8 @@ signals:
     void OnNotifyStreamDuration(quint32 seconds);
     void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels); // Hz, kbit/s (VBR: average)
     void OnNotifyError(const QString& text);   // an input or output could not be opened or decoded
+    // The input ended (before OnNotifyPlayerState(3)): the sample frames it gave the output and the bytes of one.
+    void OnNotifyInputDecoded(quint64 frames, quint32 blockAlign);
 
 private:
     void send(int code, const QString& name = {}, quint32 offset = 0, quint32 range = 0);

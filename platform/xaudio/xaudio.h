@@ -38,10 +38,14 @@ enum xa_message_code {
     XA_MSG_INPUT_SEEK = 7,   /* offset, range: go to offset/range of the input */
     XA_MSG_INPUT_OPEN = 8,   /* name: the file's path (UTF-8) */
     XA_MSG_INPUT_CLOSE = 9,
-    XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card */
+    XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card.
+                                offset: XA_OUTPUT_ flags */
     XA_MSG_OUTPUT_CLOSE = 18,
     XA_MSG_OUTPUT_RESET = 22 /* drop what the output holds and has not played yet */
 };
+
+/* Flags of XA_MSG_OUTPUT_OPEN. */
+#define XA_OUTPUT_NO_TAGS 1 /* a WAVE file without the tags of its input (by default it carries them) */
 
 typedef struct xa_control_message {
     int code;
@@ -59,7 +63,10 @@ enum xa_notification_code {
     XA_NOTIFY_INPUT_TIMECODE = 5,   /* hours, minutes, seconds, fractions (hundredths) */
     XA_NOTIFY_STREAM_DURATION = 6,  /* duration (whole seconds) */
     XA_NOTIFY_STREAM_PARAMETERS = 7,/* frequency (Hz), bitrate (kbit/s), channels */
-    XA_NOTIFY_ERROR = 8             /* text: why an input or output can't be opened or used */
+    XA_NOTIFY_ERROR = 8,            /* text: why an input or output can't be opened or used */
+    XA_NOTIFY_INPUT_DECODED = 9     /* samples, block: sample frames the input gave the output since it was
+                                       opened, and the bytes of one; told when it has ended, before
+                                       XA_PLAYER_EOF */
 };
 
 enum xa_player_state { XA_PLAYER_STOPPED = 0, XA_PLAYER_PLAYING = 1, XA_PLAYER_PAUSED = 2, XA_PLAYER_EOF = 3 };
@@ -77,6 +84,8 @@ typedef struct xa_notification {
     short bitrate;
     unsigned char channels;
     const char* text; /* valid during the call only */
+    unsigned long long samples;
+    unsigned int block;
 } xa_notification;
 
 typedef void (*xa_notification_sink)(void* user_data, const xa_notification* notification);

@@ -2,6 +2,8 @@
 // Where a player's decoded 16-bit PCM goes: a WAVE file or the sound card. Errors come back as
 // false with a text.
 
+#include "SourceTags.h"
+
 #include <memory>
 #include <string>
 
@@ -11,6 +13,8 @@ public:
 
     // Before the samples of an input; the same format may be given again.
     virtual bool setFormat(long rate, int channels, std::string& error) = 0;
+    // The tags of the input to carry on, where the output keeps any; before the first samples.
+    virtual void setTags(const SourceTags&) {}
     virtual bool write(const void* data, size_t size, std::string& error) = 0;
     // The input ended: make all of it audible or durable.
     virtual bool finishInput(std::string& error) = 0;

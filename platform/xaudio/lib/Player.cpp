@@ -99,7 +99,7 @@ void Player::execute(const Message& message)
     case XA_MSG_INPUT_SEEK: seek(message.offset, message.range); break;
     case XA_MSG_INPUT_OPEN: openInput(message.name); break;
     case XA_MSG_INPUT_CLOSE: closeInput(); break;
-    case XA_MSG_OUTPUT_OPEN: openOutput(message.name); break;
+    case XA_MSG_OUTPUT_OPEN: openOutput(message.name, message.offset); break;
     case XA_MSG_OUTPUT_CLOSE: closeOutput(); break;
     case XA_MSG_OUTPUT_RESET:
         if (output_)
@@ -123,6 +123,8 @@ void Player::play()
         outputFailed(error);
         return;
     }
+    if (outputTakesTags_)
+        output_->setTags(input_->tags());
     output_->resume();
     state_ = XA_PLAYER_PLAYING;
     notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PLAYING);
@@ -175,6 +177,7 @@ void Player::openInput(const std::string& path)
     }
     inputPath_ = path;
     state_ = XA_PLAYER_STOPPED;
+    decodedBytes_ = 0;
 
     xa_notification parameters{};
     parameters.code = XA_NOTIFY_STREAM_PARAMETERS;
@@ -203,18 +206,21 @@ void Player::closeInput()
     state_ = XA_PLAYER_STOPPED;
 }
 
-void Player::openOutput(const std::string& name)
+void Player::openOutput(const std::string& name, unsigned flags)
 {
     if (output_)
         closeOutput();
     std::string error;
     output_ = openPcmOutput(name, error);
     outputOpenFailed_ = !output_;
+    outputTakesTags_ = !(flags & XA_OUTPUT_NO_TAGS);
     if (!output_) {
         leavePlaying();
         notifyError("Cannot open the output: " + error + ".");
     } else if (state_ == XA_PLAYER_PLAYING && !output_->setFormat(input_->rate(), input_->channels(), error)) {
         outputFailed(error);
+    } else if (state_ == XA_PLAYER_PLAYING && outputTakesTags_) {
+        output_->setTags(input_->tags());
     }
 }
 
@@ -251,6 +257,7 @@ void Player::decodeFrame()
     std::string error;
     switch (input_->decode(data, size, error)) {
     case MpegInput::Result::Samples:
+        decodedBytes_ += size;
         if (size > 0 && !output_->write(data, size, error)) {
             outputFailed(error);
             return;
@@ -273,6 +280,7 @@ void Player::endOfInput()
         notifyError("Cannot finish the output: " + error + ".");
     notifyPosition(input_->fileBytes(), input_->fileBytes());
     notifyTimecode(input_->centiseconds());
+    notifyDecoded();
     state_ = XA_PLAYER_EOF;
     notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF);
 }
@@ -329,6 +337,15 @@ void Player::notifyPosition(unsigned long long offset, unsigned long long range)
     position.offset = static_cast<unsigned>(offset);
     position.range = static_cast<unsigned>(range);
     sink_(userData_, &position);
+}
+
+void Player::notifyDecoded()
+{
+    xa_notification decoded{};
+    decoded.code = XA_NOTIFY_INPUT_DECODED;
+    decoded.block = static_cast<unsigned>(input_->channels()) * 2;
+    decoded.samples = decodedBytes_ / decoded.block;
+    sink_(userData_, &decoded);
 }
 
 void Player::notifyTimecode(unsigned long long centiseconds)

@@ -41,7 +41,7 @@ private:
     void seek(unsigned offset, unsigned range);
     void openInput(const std::string& path);
     void closeInput();
-    void openOutput(const std::string& name);
+    void openOutput(const std::string& name, unsigned flags);
     void closeOutput();
     void decodeFrame();
     void endOfInput();
@@ -54,6 +54,7 @@ private:
     void notifyProgress(bool force); // position and timecode, when due
     void notifyPosition(unsigned long long offset, unsigned long long range);
     void notifyTimecode(unsigned long long centiseconds);
+    void notifyDecoded();
 
     xa_notification_sink sink_;
     void* userData_;
@@ -70,6 +71,8 @@ private:
     std::string inputPath_;
     std::unique_ptr<PcmOutput> output_;
     bool outputOpenFailed_ = false;
+    bool outputTakesTags_ = false;
+    unsigned long long decodedBytes_ = 0; // of the input, given to the output
     int state_ = XA_PLAYER_STOPPED;
     ProgressPacer pacer_;
 };

@@ -83,6 +83,12 @@ TEST(Player, ConversionTellsOpenedPlayingPositionsEndAndClosed)
     EXPECT_LT(opened, playing);
     EXPECT_LT(playing, ended);
     EXPECT_LT(ended, closed);
+    // What the input gave the output is told once, just before its end.
+    const auto decoded = harness.notices(XA_NOTIFY_INPUT_DECODED);
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(indexOf(all, XA_NOTIFY_INPUT_DECODED, 0), ended - 1);
+    EXPECT_EQ(decoded[0].n.block, 4u);
+    EXPECT_EQ(decoded[0].n.samples * decoded[0].n.block, readFile(wav).size() - 44);
 
     const auto parameters = harness.notices(XA_NOTIFY_STREAM_PARAMETERS);
     ASSERT_EQ(parameters.size(), 1u);
