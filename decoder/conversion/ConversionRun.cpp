@@ -1,6 +1,7 @@
 #include "conversion/ConversionRun.h"
 
 #include "conversion/ErrorReport.h"
+#include "conversion/WaveVerification.h"
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
@@ -50,8 +51,21 @@ int ProgressPosition(quint32 offset, quint32 range, int span)
 
 ConversionRun::ConversionRun(ConversionPlayer& player, ConversionView& view, ErrorReport& report,
                              bool& overwritePrompt)
-    : player(player), view(view), report(report), overwritePrompt(overwritePrompt)
+    : ConversionRun(std::vector<ConversionPlayer*>{&player}, view, report, overwritePrompt)
 {
+}
+
+ConversionRun::ConversionRun(std::vector<ConversionPlayer*> players, ConversionView& view, ErrorReport& report,
+                             bool& overwritePrompt, RunOptions options)
+    : view(view), report(report), overwritePrompt(overwritePrompt), options(options)
+{
+    for (ConversionPlayer* player : players)
+        Slots.push_back(Slot{player});
+}
+
+bool ConversionRun::fileRunning() const
+{
+    return std::any_of(Slots.begin(), Slots.end(), [](const Slot& slot) { return slot.running; });
 }
 
 void ConversionRun::StartRun()
@@ -66,25 +80,41 @@ void ConversionRun::StartRun()
     NextIndex = 0;
     CurrentIndex = -1;
     LastAnswer = 0;
-    FileRunning = false;
+    for (Slot& slot : Slots)
+        slot = Slot{slot.player};
+    NothingMore = false;
+    CloseScheduled = false;
     AskingAbort = false;
     ContinueAfterQuestion = false;
     OutputClosing = false;
+    PendingLines.assign(RunList.size(), {});
+    Settled.assign(RunList.size(), false);
+    SettledCount = 0;
+    SecondsWritten = 0;
     StartFiles();
 }
 
 void ConversionRun::StartFiles()
 {
-    int result;
-    do
-        result = StartNextFile();
-    while (result == srCantWrite || result == srDecoderError);
-    if (result == srNothingStarted)
+    for (size_t player = 0; player < Slots.size() && !NothingMore; ++player) {
+        int result = srStarted;
+        // A start that fails leaves the player free for the next entry.
+        while (!Busy(Slots[player]) && !NothingMore) {
+            result = StartNextFile(int(player));
+            if (result == srNothingStarted)
+                NothingMore = true;
+        }
+    }
+    if (NothingMore && !CloseScheduled && std::none_of(Slots.begin(), Slots.end(), [this](const Slot& slot) { return Busy(slot); })) {
+        CloseScheduled = true;
+        SettleAll(); // skipped or never started after a cancel
         view.ScheduleClose();
+    }
 }
 
-int ConversionRun::StartNextFile()
+int ConversionRun::StartNextFile(int player)
 {
+    Slot& slot = Slots.at(size_t(player));
     bool ownSource = false;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
@@ -103,6 +133,7 @@ int ConversionRun::StartNextFile()
             return srNothingStarted;
         if (answer == msgbox::mrYes || answer == msgbox::mrYesToAll)
             break;
+        Settle(NextIndex); // skipped
         ++NextIndex;
     }
     if (NextIndex >= RunCount)
@@ -120,17 +151,22 @@ int ConversionRun::StartNextFile()
         result = srCantWrite;
     } else {
         try {
-            player.OutputOpen("wav:" + entry.WaveFile);
-            player.InputOpen(entry.FullPath);
+            slot.player->OutputOpen("wav:" + entry.WaveFile, options.tags);
+            slot.player->InputOpen(entry.FullPath);
             entry.State = fsConverting;
-            FileRunning = true;
-            InputOpened = false;
+            slot.index = NextIndex;
+            slot.running = true;
+            slot.inputOpened = false;
+            slot.frames = 0;
+            slot.blockAlign = 0;
         } catch (const XaudioError&) {
             Fail(entry, "decoder error : " + entry.FullPath);
             result = srDecoderError;
         }
     }
     CurrentIndex = NextIndex;
+    if (result != srStarted)
+        Settle(NextIndex);
     ++NextIndex;
     return result;
 }
@@ -165,8 +201,52 @@ bool ConversionRun::CanWriteFile(const QString& path)
 
 void ConversionRun::Fail(TFileParam& entry, const QString& line)
 {
-    report.AddError(line);
+    const auto index = std::find(RunList.begin(), RunList.end(), &entry) - RunList.begin();
+    if (size_t(index) < Settled.size() && !Settled[size_t(index)])
+        PendingLines[size_t(index)] << line;
+    else
+        report.AddError(line);
     entry.State = fsError;
+}
+
+void ConversionRun::Settle(int32_t index)
+{
+    if (index < 0 || size_t(index) >= Settled.size() || Settled[size_t(index)])
+        return;
+    Settled[size_t(index)] = true;
+    while (SettledCount < RunCount && Settled[size_t(SettledCount)]) {
+        for (const QString& line : PendingLines[size_t(SettledCount)])
+            report.AddError(line);
+        PendingLines[size_t(SettledCount)].clear();
+        view.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
+        ++SettledCount;
+    }
+}
+
+void ConversionRun::SettleAll()
+{
+    // A file being checked is settled by its check.
+    for (int32_t index = 0; index < RunCount; ++index)
+        if (std::none_of(Slots.begin(), Slots.end(), [index](const Slot& slot) { return slot.checking && slot.index == index; }))
+            Settle(index);
+}
+
+void ConversionRun::SettleRemaining()
+{
+    for (int32_t index = 0; index < RunCount; ++index)
+        Settle(index);
+}
+
+ConversionRun::Slot* ConversionRun::SlotAt(int player)
+{
+    return player >= 0 && size_t(player) < Slots.size() ? &Slots[size_t(player)] : nullptr;
+}
+
+TFileParam* ConversionRun::EntryOf(const Slot& slot) const
+{
+    if (slot.index < 0 || slot.index >= RunCount || size_t(slot.index) >= RunList.size())
+        return nullptr;
+    return RunList[size_t(slot.index)];
 }
 
 TFileParam* ConversionRun::CurrentEntry() const
@@ -176,8 +256,11 @@ TFileParam* ConversionRun::CurrentEntry() const
     return RunList[size_t(CurrentIndex)];
 }
 
-void ConversionRun::NotifyPlayerState(int state)
+void ConversionRun::NotifyPlayerState(int state, int player)
 {
+    Slot* slot = SlotAt(player);
+    if (!slot)
+        return;
     switch (state) {
     case psStopped:
         view.ShowPlayerState(QStringLiteral("STOPPED"));
@@ -191,60 +274,121 @@ void ConversionRun::NotifyPlayerState(int state)
     case psEndOfInput:
         // Only the file being converted can end, once its input is open; a late end of a file that
         // failed or was closed comes before the next file's input opens.
-        if (!FileRunning || !InputOpened)
+        if (!slot->running || !slot->inputOpened)
             return;
-        FileRunning = false;
-        if (TFileParam* entry = CurrentEntry())
-            entry->State = fsDone;
-        ++DoneCount;
-        view.ShowPlayerState(QStringLiteral("EOF"));
-        CurrentFileEnded();
+        EndOfInput(*slot);
         break;
     default:
         break;
     }
 }
 
-void ConversionRun::NotifyInputState(int state)
+void ConversionRun::EndOfInput(Slot& slot)
 {
-    if (state != isOpened || !FileRunning)
+    slot.running = false;
+    view.ShowPlayerState(QStringLiteral("EOF"));
+    if (options.verifyOutputs) {
+        // The file is looked at once the library has closed it.
+        slot.checking = true;
+        try {
+            slot.player->OutputClose();
+        } catch (const XaudioError&) {
+            slot.checking = false;
+            if (TFileParam* entry = EntryOf(slot))
+                Fail(*entry, "decoder error : " + entry->FullPath);
+            Settle(slot.index);
+            FileEnded();
+        }
         return;
-    InputOpened = true;
+    }
+    if (TFileParam* entry = EntryOf(slot))
+        entry->State = fsDone;
+    ++DoneCount;
+    Settle(slot.index);
+    FileEnded();
+}
+
+void ConversionRun::CheckOutput(Slot& slot)
+{
+    slot.checking = false;
+    TFileParam* entry = EntryOf(slot);
+    if (!entry || entry->State != fsConverting)
+        return; // failed meanwhile, or marked by an abort
+    QString failure;
+    if (const auto verified = VerifyWaveFile(entry->WaveFile, slot.frames, slot.blockAlign, failure)) {
+        entry->State = fsDone;
+        ++DoneCount;
+        SecondsWritten += verified->seconds;
+    } else {
+        Fail(*entry, failure);
+    }
+    Settle(slot.index);
+}
+
+void ConversionRun::NotifyInputState(int state, int player)
+{
+    Slot* slot = SlotAt(player);
+    if (state != isOpened || !slot || !slot->running)
+        return;
+    slot->inputOpened = true;
     // While the abort question is open the player stays paused; Cancel resumes it.
     if (AskingAbort)
         return;
     try {
-        player.Play();
+        slot->player->Play();
     } catch (const XaudioError&) {
-        NotifyError();
+        NotifyError(player);
     }
 }
 
-void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range)
+void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range, int player)
 {
-    if (FileRunning && InputOpened)
-        view.ShowProgress(offset, range);
+    const Slot* slot = SlotAt(player);
+    if (!slot || !slot->running || !slot->inputOpened)
+        return;
+    if (const TFileParam* entry = EntryOf(*slot))
+        view.ShowFileProgress(*entry, offset, range);
 }
 
-void ConversionRun::NotifyOutputState(int state)
+void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player)
 {
-    if (state != osClosed)
+    Slot* slot = SlotAt(player);
+    if (!slot || !slot->running)
+        return;
+    slot->frames = frames;
+    slot->blockAlign = blockAlign;
+}
+
+void ConversionRun::NotifyOutputState(int state, int player)
+{
+    Slot* slot = SlotAt(player);
+    if (state != osClosed || !slot)
+        return;
+    if (slot->checking) {
+        CheckOutput(*slot);
+        if (!slot->closing)
+            FileEnded();
+    }
+    slot->closing = false;
+    if (std::any_of(Slots.begin(), Slots.end(), [](const Slot& s) { return s.closing; }))
         return;
     OutputClosing = false;
     DeleteMarkedFiles();
 }
 
-void ConversionRun::NotifyError()
+void ConversionRun::NotifyError(int player)
 {
-    if (!FileRunning)
+    Slot* slot = SlotAt(player);
+    if (!slot || !slot->running)
         return;
-    FileRunning = false;
-    if (TFileParam* entry = CurrentEntry())
+    slot->running = false;
+    if (TFileParam* entry = EntryOf(*slot))
         Fail(*entry, "decoder error : " + entry->FullPath);
-    CurrentFileEnded();
+    Settle(slot->index);
+    FileEnded();
 }
 
-void ConversionRun::CurrentFileEnded()
+void ConversionRun::FileEnded()
 {
     if (AskingAbort)
         ContinueAfterQuestion = true;
@@ -262,8 +406,9 @@ bool ConversionRun::CloseQuery()
     if (StartedCount == 0)
         return true;
 
-    if (FileRunning)
-        IgnoringLibraryErrors([this] { player.Pause(); });
+    for (Slot& slot : Slots)
+        if (slot.running)
+            IgnoringLibraryErrors([&slot] { slot.player->Pause(); });
     AskingAbort = true;
     const int answer = view.AskAbort();
     AskingAbort = false;
@@ -279,21 +424,26 @@ bool ConversionRun::CloseQuery()
         return true;
     }
     if (answer == msgbox::mrNo) {
-        // Only a file cut off in the middle is aborted; a finished or failed one keeps its state.
-        TFileParam* entry = CurrentEntry();
-        if (entry && entry->State == fsConverting) {
-            entry->State = fsAborted;
-            view.ShowEntryState(*entry);
+        // Only files cut off in the middle are aborted; a finished or failed one keeps its state.
+        for (const Slot& slot : Slots) {
+            TFileParam* entry = EntryOf(slot);
+            if (entry && Busy(slot) && entry->State == fsConverting) {
+                entry->State = fsAborted;
+                view.ShowEntryState(*entry);
+            }
         }
         return true;
     }
 
     Aborted = false;
-    if (FileRunning) {
+    for (int player = 0; player < int(Slots.size()); ++player) {
+        Slot& slot = Slots[size_t(player)];
+        if (!slot.running)
+            continue;
         try {
-            player.Play();
+            slot.player->Play();
         } catch (const XaudioError&) {
-            NotifyError();
+            NotifyError(player);
         }
     }
     if (ContinueAfterQuestion) {
@@ -311,16 +461,27 @@ void ConversionRun::Finish()
 
 void ConversionRun::Close()
 {
-    FileRunning = false;
     ContinueAfterQuestion = false;
-    IgnoringLibraryErrors([this] { player.Stop(); });
-    IgnoringLibraryErrors([this] { player.InputClose(); });
-    IgnoringLibraryErrors([this] {
-        player.OutputClose();
-        OutputClosing = true;
-    });
+    NothingMore = true;
+    for (Slot& slot : Slots) {
+        slot.running = false;
+        ConversionPlayer& player = *slot.player;
+        if (slot.checking) {
+            // Its output is closing already; that close ends the run's wait too.
+            slot.closing = true;
+            OutputClosing = true;
+            continue;
+        }
+        IgnoringLibraryErrors([&player] { player.Stop(); });
+        IgnoringLibraryErrors([&player] { player.InputClose(); });
+        IgnoringLibraryErrors([&] {
+            player.OutputClose();
+            slot.closing = true;
+            OutputClosing = true;
+        });
+    }
+    SettleAll();
 }
-
 void ConversionRun::DeleteMarkedFiles()
 {
     if (!DeletePending)

@@ -3,6 +3,11 @@
 // hands each file to the decoding library and follows the library's events to the end of the run.
 // A face (the conversion window, or the terminal for the command line) shows and asks; the run
 // decides. Everything runs on the thread that receives the library's events.
+//
+// The run has one player of the library for each file it converts at once (the window has one, the
+// command line one per job): it is a small scheduler. Entries are still considered one at a time in
+// row order, questions included, each started on a free player; an entry's report lines and its
+// end reach the report and the face in row order.
 
 #include "settings/BriskoComm.h"
 
@@ -16,7 +21,8 @@ class ErrorReport;
 class ConversionPlayer {
 public:
     virtual ~ConversionPlayer() = default;
-    virtual void OutputOpen(const QString& name) = 0;
+    // `tags`: a wave file carries its input's tags.
+    virtual void OutputOpen(const QString& name, bool tags) = 0;
     virtual void InputOpen(const QString& name) = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
@@ -36,6 +42,8 @@ public:
     // The entry about to be considered, `number` of `count`; the progress goes back to 0.
     virtual void ShowFile(const TFileParam& entry, int number, int count) = 0;
     virtual void ShowProgress(quint32 offset, quint32 range) = 0;
+    // Progress of one of the files being converted (a run of one player: ShowProgress).
+    virtual void ShowFileProgress(const TFileParam&, quint32 offset, quint32 range) { ShowProgress(offset, range); }
     virtual void ShowPlayerState(const QString& text) = 0;
     virtual OverwriteReply AskOverwrite(const QString& waveFile) = 0;
     // The abort question: Yes (delete this run's wave files), No (keep them) or Cancel (go on).
@@ -44,6 +52,17 @@ public:
     virtual void ShowEntryState(const TFileParam& entry) = 0;
     // The run is over; the face closes shortly (the window after 200 ms).
     virtual void ScheduleClose() = 0;
+    // The entry's part in the run is over (done, failed, skipped, aborted or never started), told
+    // in row order; `number` of `count` as in ShowFile.
+    virtual void EntrySettled(const TFileParam&, int /*number*/, int /*count*/) {}
+};
+
+// What a run may do beyond the window's.
+struct RunOptions {
+    bool tags = true; // the wave files carry their sources' tags
+    // A file is done only once its wave file is closed and holds what the library decoded, with
+    // its final sizes in its header (else the entry fails with a line of its own).
+    bool verifyOutputs = false;
 };
 
 // Results of StartNextFile.
@@ -71,33 +90,42 @@ int ProgressPosition(quint32 offset, quint32 range, int span);
 class ConversionRun {
 public:
     ConversionRun(ConversionPlayer& player, ConversionView& view, ErrorReport& report, bool& overwritePrompt);
+    // One file at a time on each of `players`.
+    ConversionRun(std::vector<ConversionPlayer*> players, ConversionView& view, ErrorReport& report,
+                  bool& overwritePrompt, RunOptions options = {});
 
     // The entries in row order; not owned. Set before StartRun.
     void SetRunList(std::vector<TFileParam*> entries) { RunList = std::move(entries); }
     const std::vector<TFileParam*>& runList() const { return RunList; }
 
-    // Resets the run and starts files until one runs or none is left.
+    // Resets the run and starts files until every player has one or none is left.
     void StartRun();
-    int StartNextFile();
+    // Considers the next entries on the free `player` (an index into the players).
+    int StartNextFile(int player = 0);
     int AskOverwrite(const QString& waveFile);
     // True when no such file exists, or it can be opened for writing with no one else holding it.
     static bool CanWriteFile(const QString& path);
 
-    // The library's events.
-    void NotifyPlayerState(int state);
-    void NotifyInputState(int state);
-    void NotifyInputPosition(quint32 offset, quint32 range);
-    void NotifyOutputState(int state);
-    // The library could not open or decode the current file (or create its wave file).
-    void NotifyError();
+    // The library's events, from each of the players.
+    void NotifyPlayerState(int state, int player = 0);
+    void NotifyInputState(int state, int player = 0);
+    void NotifyInputPosition(quint32 offset, quint32 range, int player = 0);
+    void NotifyOutputState(int state, int player = 0);
+    // The library could not open or decode the player's file (or create its wave file).
+    void NotifyError(int player = 0);
+    // The player's input has ended, having given its output `frames` sample frames of `blockAlign` bytes.
+    void NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player = 0);
 
     // The face wants to close: returns whether it may (asks the abort question when a file was
     // started and the run isn't over).
     bool CloseQuery();
     // The close timer ran out: the run is over and the face closes without a question.
     void Finish();
-    // The face has closed: stop the library and close its input and output.
+    // The face has closed: stop every player and close its input and output.
     void Close();
+    // Every entry not yet told is told now (a file whose check waits for its output to close, when
+    // the caller stops waiting for that).
+    void SettleRemaining();
     bool closeDeferred() const { return AskingAbort; } // the face's close timer waits meanwhile
     // Close() asked the library to close the output and it hasn't reported it closed yet; until it
     // does, the last wave file may lack its final sizes.
@@ -117,20 +145,43 @@ public:
     int32_t startedCount() const { return StartedCount; }
     int32_t doneCount() const { return DoneCount; }
     // A started file is between its start and its end of input (or error).
-    bool fileRunning() const { return FileRunning; }
+    bool fileRunning() const;
+    // The play time of the wave files checked as done (only when outputs are verified).
+    double secondsWritten() const { return SecondsWritten; }
 
 private:
-    // StartNextFile again and again while a start fails; ScheduleClose when nothing was started.
+    // A player and the file it converts.
+    struct Slot {
+        ConversionPlayer* player = nullptr;
+        int32_t index = -1;       // in RunList of its file; -1 while free
+        bool running = false;     // between its file's start and its end of input (or error)
+        bool inputOpened = false; // the library reported the file's input open
+        bool checking = false;    // its output is closing, for its file to be checked
+        bool closing = false;     // Close() asked it to close its output
+        quint64 frames = 0;       // what the library decoded of the file
+        quint32 blockAlign = 0;
+    };
+
+    // Starts files on the free players; ScheduleClose once nothing runs and nothing more will start.
     void StartFiles();
-    // The current file ended (done or failed); goes on unless the abort question is open.
-    void CurrentFileEnded();
+    // The player's file ended (done or failed); goes on unless the abort question is open.
+    void FileEnded();
+    void EndOfInput(Slot& slot);
+    void CheckOutput(Slot& slot);
+    bool Busy(const Slot& slot) const { return slot.running || slot.checking; }
+    Slot* SlotAt(int player);
+    TFileParam* EntryOf(const Slot& slot) const;
     TFileParam* CurrentEntry() const;
     void Fail(TFileParam& entry, const QString& line);
+    // An entry's part is over: its report lines and its end go out once every earlier one's have.
+    void Settle(int32_t index);
+    void SettleAll();
 
-    ConversionPlayer& player;
+    std::vector<Slot> Slots;
     ConversionView& view;
     ErrorReport& report;
     bool& overwritePrompt;
+    RunOptions options;
 
     bool Aborted = false;
     bool Finishing = false;
@@ -143,9 +194,14 @@ private:
     int32_t StartedCount = 0;
     int32_t DoneCount = 0;
 
-    bool FileRunning = false;
-    bool InputOpened = false; // the library reported the current file's input open
+    bool NothingMore = false; // the list is used up or the user cancelled: no file starts any more
+    bool CloseScheduled = false;
     bool AskingAbort = false;
     bool ContinueAfterQuestion = false; // a file ended while the abort question was open
     bool OutputClosing = false;
+    // Row order of what is told: the lines of each entry wait until every earlier entry is settled.
+    std::vector<QStringList> PendingLines;
+    std::vector<bool> Settled;
+    int32_t SettledCount = 0; // entries told, from the first
+    double SecondsWritten = 0;
 };

@@ -8,7 +8,7 @@ class XaudioConversionPlayer : public ConversionPlayer {
 public:
     explicit XaudioConversionPlayer(TXaudioPlayer& player) : player(player) {}
 
-    void OutputOpen(const QString& name) override { player.OutputOpen(name); }
+    void OutputOpen(const QString& name, bool tags) override { player.OutputOpen(name, tags); }
     void InputOpen(const QString& name) override { player.InputOpen(name); }
     void Play() override { player.Play(); }
     void Pause() override { player.Pause(); }

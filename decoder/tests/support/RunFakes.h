@@ -18,7 +18,7 @@
 
 class FakePlayer : public ConversionPlayer {
 public:
-    void OutputOpen(const QString& name) override { call("OutputOpen " + name); }
+    void OutputOpen(const QString& name, bool tags) override { call("OutputOpen " + name + (tags ? "" : " without tags")); }
     void InputOpen(const QString& name) override { call("InputOpen " + name); }
     void Play() override { call("Play"); }
     void Pause() override { call("Pause"); }
