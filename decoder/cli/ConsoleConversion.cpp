@@ -37,51 +37,72 @@ bool ReadAnswer(std::istream& in, QString& answer)
 ConsoleView::ConsoleView(std::ostream& out, std::istream* in, OverwriteRule rule, bool live)
     : out(out), in(in), rule(rule), live(live)
 {
+    clock.start();
 }
 
-void ConsoleView::ShowFile(const TFileParam& entry, int fileNumber, int fileCount)
+void ConsoleView::SetEntries(const std::vector<TFileParam*>& entries)
 {
-    LeaveFile();
-    shown = &entry;
-    number = fileNumber;
-    count = fileCount;
-    percent = 0;
-    if (live)
-        PrintProgress(false);
+    progress = BatchProgress();
+    positions.clear();
+    percents.clear();
+    for (const TFileParam* entry : entries) {
+        positions.insert(entry, int(positions.size()));
+        progress.AddFile(entry->Info.FileLength, entry->Info.Duration);
+    }
+    clock.restart();
+    DrawProgress(true);
 }
 
-void ConsoleView::ShowProgress(quint32 offset, quint32 range)
+void ConsoleView::ShowFileProgress(const TFileParam& entry, quint32 offset, quint32 range)
 {
-    const int now = ProgressPosition(offset, range, 100);
-    if (now == percent)
+    percents.insert(&entry, ProgressPosition(offset, range, 100));
+    if (const auto position = positions.find(&entry); position != positions.end() && range > 0)
+        progress.SetFraction(*position, double(offset) / range);
+    DrawProgress(false);
+}
+
+void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count)
+{
+    const int percent = entry.State == fsDone ? 100 : percents.value(&entry, 0);
+    if (const auto position = positions.find(&entry); position != positions.end())
+        progress.FileEnded(*position, entry.State == fsDone);
+    ClearProgress();
+    out << Local(QStringLiteral("File %1 of %2. %3% %4 -> %5: %6")
+                     .arg(number).arg(count).arg(percent, 3).arg(entry.FullPath, entry.WaveFile, Outcome(entry.State)))
+        << '\n';
+    DrawProgress(true);
+}
+
+void ConsoleView::DrawProgress(bool force)
+{
+    if (!live || positions.isEmpty())
         return;
-    percent = now;
-    if (live)
-        PrintProgress(false);
-}
-
-void ConsoleView::PrintProgress(bool final)
-{
-    QString line = QStringLiteral("File %1 of %2. %3% %4").arg(number).arg(count).arg(percent, 3).arg(shown->FullPath);
-    if (final)
-        line += " -> " + shown->WaveFile + ": " + Outcome(shown->State);
-    if (live)
-        out << '\r' << Local(line) << "\033[K";
-    else
-        out << Local(line);
-    if (final)
-        out << '\n';
+    // Redrawn at most ten times a second; the files' ends are drawn at once.
+    const qint64 now = clock.elapsed();
+    if (!force && drawnAt >= 0 && now - drawnAt < 100)
+        return;
+    const QString line = progress.Line(double(now) / 1000);
+    if (line == drawn && drawnAt >= 0)
+        return;
+    out << '\r' << Local(line) << "\033[K";
     out.flush();
+    drawn = line;
+    drawnAt = now;
 }
 
-void ConsoleView::LeaveFile()
+void ConsoleView::ClearProgress()
 {
-    if (!shown)
+    if (drawnAt < 0)
         return;
-    if (shown->State == fsDone)
-        percent = 100;
-    PrintProgress(true);
-    shown = nullptr;
+    out << "\r\033[K";
+    drawnAt = -1;
+    drawn.clear();
+}
+
+void ConsoleView::EndProgress()
+{
+    ClearProgress();
+    out.flush();
 }
 
 OverwriteReply ConsoleView::AskOverwrite(const QString& waveFile)
@@ -90,16 +111,17 @@ OverwriteReply ConsoleView::AskOverwrite(const QString& waveFile)
         return {msgbox::mrYes, false};
     if (rule == OverwriteRule::Keep || !in)
         return {msgbox::mrNo, false};
-    if (live)
-        out << '\n';
+    ClearProgress();
     for (;;) {
         out << '"' << Local(waveFile) << "\" exists. Overwrite? [y]es, yes to [a]ll, [n]o, n[o] to all, [c]ancel: ";
         out.flush();
         QString answer;
         if (!ReadAnswer(*in, answer))
             return {msgbox::mrCancel, false};
-        if (const int code = AnswerCode(answer))
+        if (const int code = AnswerCode(answer)) {
+            DrawProgress(true);
             return {code, false};
+        }
     }
 }
 
@@ -126,7 +148,6 @@ int ConsoleView::AskAbort()
 
 void ConsoleView::ScheduleClose()
 {
-    LeaveFile();
     if (onRunOver)
         onRunOver();
 }
@@ -140,9 +161,10 @@ RunTally TallyRun(const ConversionRun& run, int unreadable)
         case fsDone: ++tally.done; break;
         case fsIdle: ++tally.skipped; break;
         case fsError: ++tally.failed; break;
-        default: tally.abortedWave = entry->WaveFile; break;
+        default: tally.abortedWaves << entry->WaveFile; break;
         }
     }
+    tally.seconds = run.secondsWritten();
     return tally;
 }
 
@@ -150,10 +172,21 @@ QString SummaryLine(const RunTally& tally, bool interrupted)
 {
     QString line = QStringLiteral("%1 done, %2 skipped, %3 failed.").arg(tally.done).arg(tally.skipped).arg(tally.failed);
     if (interrupted) {
-        line += tally.abortedWave.isEmpty()
-                    ? QStringLiteral(" Interrupted; the files written so far are kept.")
-                    : " Interrupted; the files written so far are kept, '" + tally.abortedWave +
-                          "' as a partial WAV file.";
+        if (tally.abortedWaves.isEmpty())
+            line += QStringLiteral(" Interrupted; the files written so far are kept.");
+        else
+            line += " Interrupted; the files written so far are kept, '" + tally.abortedWaves.join("', '") +
+                    (tally.abortedWaves.size() == 1 ? "' as a partial WAV file." : "' as partial WAV files.");
     }
     return line;
+}
+
+QString WrittenLine(const RunTally& tally)
+{
+    const qint64 seconds = qint64(tally.seconds + 0.5);
+    return QStringLiteral("Audio written: %1 hours (%2:%3:%4).")
+        .arg(tally.seconds / 3600, 0, 'f', 2)
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+        .arg(seconds % 60, 2, 10, QChar(u'0'));
 }

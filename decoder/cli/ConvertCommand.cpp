@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <iostream>
 #include <memory>
@@ -134,15 +135,46 @@ bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString&
                                              answer.compare(u"yes", Qt::CaseInsensitive) == 0);
 }
 
-void ConnectRun(TXaudioPlayer& player, ConversionRun& run)
+void ConnectRun(TXaudioPlayer& player, ConversionRun& run, int slot)
 {
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run](int state) { run.NotifyPlayerState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run](int state) { run.NotifyInputState(state); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run, slot](int state) { run.NotifyPlayerState(state, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run, slot](int state) { run.NotifyInputState(state, slot); });
     QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
-                     [&run](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run](int state) { run.NotifyOutputState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run] { run.NotifyError(); });
+                     [&run, slot](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run, slot](int state) { run.NotifyOutputState(state, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run, slot] { run.NotifyError(slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
+                     [&run, slot](quint64 frames, quint32 blockAlign) { run.NotifyInputDecoded(frames, blockAlign, slot); });
 }
+
+// One player of the library a job, each with its own decoding thread.
+struct Players {
+    std::vector<std::unique_ptr<TXaudioPlayer>> components;
+    std::vector<std::unique_ptr<XaudioConversionPlayer>> players;
+
+    Players(int count, std::ostream& err)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto component = std::make_unique<TXaudioPlayer>();
+            component->setPriority(2);
+            try {
+                component->Init();
+            } catch (const XaudioError& error) {
+                if (i == 0) // every file then fails as a decoder error; told once
+                    err << "brisko: " << error.what() << '\n';
+            }
+            players.push_back(std::make_unique<XaudioConversionPlayer>(*component));
+            components.push_back(std::move(component));
+        }
+    }
+    std::vector<ConversionPlayer*> list() const
+    {
+        std::vector<ConversionPlayer*> all;
+        for (const auto& player : players)
+            all.push_back(player.get());
+        return all;
+    }
+};
 
 } // namespace
 
@@ -179,19 +211,19 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     if (options->outputFolder)
         MirrorFolderTrees(collection, runList, folder);
 
-    TXaudioPlayer player;
-    player.setPriority(2);
-    try {
-        player.Init();
-    } catch (const XaudioError& error) {
-        err << "brisko: " << error.what() << '\n'; // every file then fails as a decoder error
-    }
-    XaudioConversionPlayer library(player);
+    const int jobs = std::clamp(options->jobs > 0 ? options->jobs : QThread::idealThreadCount(), 1,
+                                std::max(1, int(runList.size())));
+    Players players(jobs, err);
     ConsoleView view(err, terminal, options->overwrite, live);
+    view.SetEntries(runList);
     ErrorLines errors;
     bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite;
-    ConversionRun run(library, view, errors, overwritePrompt);
-    ConnectRun(player, run);
+    RunOptions runOptions;
+    runOptions.tags = options->tags;
+    runOptions.verifyOutputs = true;
+    ConversionRun run(players.list(), view, errors, overwritePrompt, runOptions);
+    for (int slot = 0; slot < jobs; ++slot)
+        ConnectRun(*players.components[size_t(slot)], run, slot);
     run.SetRunList(std::move(runList));
 
     QEventLoop loop;
@@ -215,14 +247,17 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         run.CloseQuery(); // like Abort answered with No: what was written stays
     else
         run.Finish();
-    view.LeaveFile();
     run.Close();
-    // The last wave file gets its final sizes when the library closes it.
+    // The last wave files get their final sizes when the library closes them.
     ProcessEventsUntil([&] { return !run.outputClosing(); }, OutputCloseWaitMs);
+    run.SettleRemaining();
+    view.EndProgress();
 
     for (const QString& line : collection.failures + errors.lines)
         err << Local(line) << '\n';
     const RunTally tally = TallyRun(run, int(collection.failures.size()));
+    if (tally.done > 0)
+        err << Local(WrittenLine(tally)) << '\n';
     err << Local(SummaryLine(tally, interrupted)) << '\n';
     err.flush();
     if (interrupted)

@@ -148,8 +148,10 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     run->NotifyInputState(isOpened);
     ASSERT_TRUE(run->CloseQuery());
     EXPECT_FALSE(run->deletePending());
-    view->LeaveFile();
-    EXPECT_TRUE(lines().last().endsWith(": aborted"));
+    run->Close();
+    ASSERT_EQ(lines().size(), 3);
+    EXPECT_TRUE(lines()[1].endsWith(": aborted"));
+    EXPECT_TRUE(lines()[2].endsWith(": skipped")) << "never started";
     EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),
               "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile +
                   "' as a partial WAV file.");

@@ -76,7 +76,7 @@ TEST_F(ConvertCommandTest, WritesEachWaveFileBesideItsSourceWithTheRightFormatAn
     EXPECT_EQ(run({a, b}), 0) << output.toStdString();
     EXPECT_EQ(lines(), QStringList({"File 1 of 2. 100% " + a + " -> " + waveOf(a) + ": done",
                                     "File 2 of 2. 100% " + b + " -> " + waveOf(b) + ": done",
-                                    "2 done, 0 skipped, 0 failed."}));
+                                    "Audio written: 0.00 hours (0:00:04).", "2 done, 0 skipped, 0 failed."}));
     for (const auto& [source, rate, channels] : {std::tuple{a, 44100, 2}, std::tuple{b, 22050, 1}}) {
         const WaveCheck wave = WaveCheck::Of(waveOf(source));
         EXPECT_TRUE(wave.sizesAgree());
@@ -171,7 +171,7 @@ TEST_F(ConvertCommandTest, AFolderTreeIsConvertedInAStableOrderAndMirroredIntoTh
     const QStringList expected{top, y, z, x, single};
     const QStringList waves{out + "/top.WAV", out + "/Album A/y.WAV", out + "/Album A/Disc 2/z.WAV",
                             out + "/Album B/x.WAV", out + "/s.WAV"};
-    ASSERT_EQ(lines().size(), 6) << output.toStdString();
+    ASSERT_EQ(lines().size(), 7) << output.toStdString();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(lines()[i], QString("File %1 of 5. 100% %2 -> %3: done").arg(i + 1).arg(expected[i], waves[i]));
         EXPECT_EQ(WaveCheck::Of(waves[i]).frames(), 44100);
