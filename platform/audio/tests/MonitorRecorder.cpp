@@ -1,4 +1,4 @@
-#include "MonitorRecorder.h"
+#include "audio/tests/MonitorRecorder.h"
 
 #include <QElapsedTimer>
 #include <cmath>

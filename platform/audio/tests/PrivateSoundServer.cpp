@@ -1,4 +1,4 @@
-#include "PrivateSoundServer.h"
+#include "audio/tests/PrivateSoundServer.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
