@@ -1,7 +1,7 @@
 // AudioOutput and the fire-and-forget calls, heard through the test server's null sink.
 #include "audio/AudioOutput.h"
-#include "audio/tests/MonitorRecorder.h"
-#include "audio/tests/PrivateSoundServer.h"
+#include "testing/MonitorRecorder.h"
+#include "testing/PrivateSoundServer.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // AudioStream: the blocking push stream used from threads without an event loop.
 #include "audio/AudioOutput.h"
-#include "audio/tests/MonitorRecorder.h"
+#include "testing/MonitorRecorder.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The player component: loading the library, its failures, and notifications raised as signals
 // on the component's thread.
 #include "xaudio/tests/PlayerHarness.h"
-#include "xaudio/tests/StreamFixtures.h"
+#include "testing/MediaFixtures.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCoreApplication>

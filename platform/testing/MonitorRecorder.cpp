@@ -1,4 +1,4 @@
-#include "audio/tests/MonitorRecorder.h"
+#include "testing/MonitorRecorder.h"
 
 #include <QElapsedTimer>
 #include <cmath>

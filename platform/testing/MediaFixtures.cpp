@@ -1,4 +1,4 @@
-#include "xaudio/tests/StreamFixtures.h"
+#include "testing/MediaFixtures.h"
 
 #include "xaudio/tests/PlayerHarness.h"
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "audio/tests/PrivateSoundServer.h"
+#include "testing/PrivateSoundServer.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
