@@ -1,4 +1,4 @@
-#include "BufferedSource.h"
+#include "xaudio/lib/BufferedSource.h"
 
 #include <mpg123.h>
 

@@ -1,4 +1,4 @@
-#include "InfoChunk.h"
+#include "xaudio/lib/InfoChunk.h"
 
 #include <cstdint>
 #include <utility>

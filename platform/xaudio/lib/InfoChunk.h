@@ -1,7 +1,7 @@
 #pragma once
 // A RIFF "LIST" chunk of form "INFO" with a WAVE file's tag texts.
 
-#include "SourceTags.h"
+#include "xaudio/lib/SourceTags.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // frames skipped with resynchronisation. The output format is the first frame's rate and channel
 // count for the whole stream: later frames of another format are converted to it.
 
-#include "BufferedSource.h"
-#include "SourceTags.h"
+#include "xaudio/lib/BufferedSource.h"
+#include "xaudio/lib/SourceTags.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // Where a player's decoded 16-bit PCM goes: a WAVE file or the sound card. Errors come back as
 // false with a text.
 
-#include "SourceTags.h"
+#include "xaudio/lib/SourceTags.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SourceTags.h"
+#include "xaudio/lib/SourceTags.h"
 
 #include "id3/Id3Genres.h"
 

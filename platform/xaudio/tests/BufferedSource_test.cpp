@@ -1,5 +1,5 @@
 // The buffered reader hands out exactly the file's bytes, whatever the mix of reads and seeks.
-#include "BufferedSource.h"
+#include "xaudio/lib/BufferedSource.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
