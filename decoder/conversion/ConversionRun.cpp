@@ -88,7 +88,7 @@ void ConversionRun::StartRun()
     ContinueAfterQuestion = false;
     OutputClosing = false;
     PendingLines.assign(RunList.size(), {});
-    Settled.assign(RunList.size(), false);
+    Settled.assign(RunList.size(), NotSettled);
     SettledCount = 0;
     SecondsWritten = 0;
     StartFiles();
@@ -133,8 +133,8 @@ int ConversionRun::StartNextFile(int player)
             return srNothingStarted;
         if (answer == msgbox::mrYes || answer == msgbox::mrYesToAll)
             break;
-        Settle(NextIndex); // skipped
         ++NextIndex;
+        Settle(NextIndex - 1); // skipped
     }
     if (NextIndex >= RunCount)
         return srNothingStarted;
@@ -165,9 +165,9 @@ int ConversionRun::StartNextFile(int player)
         }
     }
     CurrentIndex = NextIndex;
-    if (result != srStarted)
-        Settle(NextIndex);
     ++NextIndex;
+    if (result != srStarted)
+        Settle(CurrentIndex);
     return result;
 }
 
@@ -202,7 +202,7 @@ bool ConversionRun::CanWriteFile(const QString& path)
 void ConversionRun::Fail(TFileParam& entry, const QString& line)
 {
     const auto index = std::find(RunList.begin(), RunList.end(), &entry) - RunList.begin();
-    if (size_t(index) < Settled.size() && !Settled[size_t(index)])
+    if (size_t(index) < Settled.size() && Settled[size_t(index)] == NotSettled)
         PendingLines[size_t(index)] << line;
     else
         report.AddError(line);
@@ -213,12 +213,14 @@ void ConversionRun::Settle(int32_t index)
 {
     if (index < 0 || size_t(index) >= Settled.size() || Settled[size_t(index)])
         return;
-    Settled[size_t(index)] = true;
+    // Entries never come to (after a cancel or an abort) are not told to the face.
+    Settled[size_t(index)] = index < NextIndex || index == CurrentIndex ? Told : Silent;
     while (SettledCount < RunCount && Settled[size_t(SettledCount)]) {
         for (const QString& line : PendingLines[size_t(SettledCount)])
             report.AddError(line);
         PendingLines[size_t(SettledCount)].clear();
-        view.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
+        if (Settled[size_t(SettledCount)] == Told)
+            view.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
         ++SettledCount;
     }
 }

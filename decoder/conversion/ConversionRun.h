@@ -52,8 +52,8 @@ public:
     virtual void ShowEntryState(const TFileParam& entry) = 0;
     // The run is over; the face closes shortly (the window after 200 ms).
     virtual void ScheduleClose() = 0;
-    // The entry's part in the run is over (done, failed, skipped, aborted or never started), told
-    // in row order; `number` of `count` as in ShowFile.
+    // The entry's part in the run is over (done, failed, skipped or aborted), told in row order;
+    // `number` of `count` as in ShowFile. Entries the run never came to are not told.
     virtual void EntrySettled(const TFileParam&, int /*number*/, int /*count*/) {}
 };
 
@@ -201,7 +201,8 @@ private:
     bool OutputClosing = false;
     // Row order of what is told: the lines of each entry wait until every earlier entry is settled.
     std::vector<QStringList> PendingLines;
-    std::vector<bool> Settled;
+    enum Settlement : char { NotSettled, Told, Silent };
+    std::vector<Settlement> Settled;
     int32_t SettledCount = 0; // entries told, from the first
     double SecondsWritten = 0;
 };

@@ -149,9 +149,8 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     ASSERT_TRUE(run->CloseQuery());
     EXPECT_FALSE(run->deletePending());
     run->Close();
-    ASSERT_EQ(lines().size(), 3);
+    ASSERT_EQ(lines().size(), 2) << "none for the file never come to";
     EXPECT_TRUE(lines()[1].endsWith(": aborted"));
-    EXPECT_TRUE(lines()[2].endsWith(": skipped")) << "never started";
     EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),
               "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile +
                   "' as a partial WAV file.");

@@ -199,7 +199,7 @@ TEST_F(ConvertCommandTest, CtrlCKeepsWhatWasWrittenAndTheCurrentFileAsAValidPart
     const QString first = mp3("first.mp3", 0.5);
     const QString current = longMp3("current.mp3", 30);
     const QString never = mp3("never.mp3", 0.5);
-    start({first, current, never});
+    start({"--jobs", "1", first, current, never});
     // One line per file left: the first one's line says the long one is under way.
     QByteArray seen;
     while (!seen.contains("first.WAV: done") && brisko.waitForReadyRead(30000))
@@ -210,10 +210,11 @@ TEST_F(ConvertCommandTest, CtrlCKeepsWhatWasWrittenAndTheCurrentFileAsAValidPart
     output = QString::fromLocal8Bit(seen + brisko.readAllStandardError());
 
     EXPECT_EQ(brisko.exitCode(), 130) << output.toStdString();
-    ASSERT_EQ(lines().size(), 3) << output.toStdString();
+    ASSERT_EQ(lines().size(), 4) << output.toStdString();
     EXPECT_TRUE(lines()[1].startsWith("File 2 of 3. "));
     EXPECT_TRUE(lines()[1].endsWith(current + " -> " + waveOf(current) + ": aborted")) << output.toStdString();
-    EXPECT_EQ(lines()[2], "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" +
+    EXPECT_EQ(lines()[2], "Audio written: 0.00 hours (0:00:01).");
+    EXPECT_EQ(lines()[3], "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" +
                               waveOf(current) + "' as a partial WAV file.");
     const WaveCheck partial = WaveCheck::Of(waveOf(current));
     EXPECT_TRUE(partial.sizesAgree()) << partial.riffSize << " " << partial.dataSize << " " << partial.fileSize;
@@ -221,6 +222,54 @@ TEST_F(ConvertCommandTest, CtrlCKeepsWhatWasWrittenAndTheCurrentFileAsAValidPart
     EXPECT_LT(partial.frames(), 300 * 44100);
     EXPECT_EQ(WaveCheck::Of(waveOf(first)).frames(), 22050);
     EXPECT_FALSE(QFileInfo::exists(waveOf(never)));
+}
+
+TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFlight)
+{
+    const QString first = mp3("first.mp3", 0.5);
+    const QString one = longMp3("one.mp3", 60);
+    const QString two = longMp3("two.mp3", 60);
+    start({"--jobs", "3", first, one, two});
+    QByteArray seen;
+    while (!seen.contains("first.WAV: done") && brisko.waitForReadyRead(30000))
+        seen += brisko.readAllStandardError();
+    ASSERT_TRUE(seen.contains("first.WAV: done")) << seen.toStdString();
+    ::kill(pid_t(brisko.processId()), SIGINT);
+    ASSERT_TRUE(brisko.waitForFinished(30000));
+    output = QString::fromLocal8Bit(seen + brisko.readAllStandardError());
+
+    EXPECT_EQ(brisko.exitCode(), 130) << output.toStdString();
+    ASSERT_EQ(lines().size(), 5) << output.toStdString();
+    EXPECT_TRUE(lines()[0].startsWith("File 1 of 3. 100% " + first));
+    EXPECT_TRUE(lines()[1].startsWith("File 2 of 3. ") && lines()[1].endsWith(one + " -> " + waveOf(one) + ": aborted"))
+        << output.toStdString();
+    EXPECT_TRUE(lines()[2].startsWith("File 3 of 3. ") && lines()[2].endsWith(two + " -> " + waveOf(two) + ": aborted"))
+        << output.toStdString();
+    EXPECT_TRUE(lines()[3].startsWith("Audio written: 0.00 hours"));
+    EXPECT_EQ(lines()[4], "1 done, 0 skipped, 0 failed. Interrupted; the files written so far are kept, '" + waveOf(one) +
+                              "', '" + waveOf(two) + "' as partial WAV files.");
+    for (const QString& partial : {waveOf(one), waveOf(two)}) {
+        const WaveCheck wave = WaveCheck::Of(partial);
+        EXPECT_TRUE(wave.sizesAgree()) << partial.toStdString();
+        EXPECT_GT(wave.frames(), 0);
+        EXPECT_LT(wave.frames(), 600 * 44100);
+    }
+}
+
+TEST_F(ConvertCommandTest, ManyFilesOnFewerJobsComeOutInRowOrderLikeOneAtATime)
+{
+    QStringList inputs;
+    for (int i = 0; i < 7; ++i)
+        inputs << files.mp3(QString("f%1.mp3").arg(i), {"-b", i % 2 ? "64" : "160"}, 0.3 + 0.4 * (6 - i));
+    ASSERT_EQ(run(QStringList{"--jobs", "3"} + inputs), 0) << output.toStdString();
+    const QStringList parallel = lines();
+    QList<QByteArray> waves;
+    for (const QString& input : inputs)
+        waves << EntryFolder::read(waveOf(input));
+    ASSERT_EQ(run(QStringList{"--jobs", "1", "--overwrite"} + inputs), 0) << output.toStdString();
+    EXPECT_EQ(lines(), parallel) << "the same lines, in row order";
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(EntryFolder::read(waveOf(inputs[i])) == waves[i]) << "wave file " << i << " differs";
 }
 
 } // namespace
