@@ -8,6 +8,7 @@
 #include "engine/StringTable.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QThread>
 
 #include <cstdio>
@@ -29,7 +30,8 @@ QString usage(const QString& program)
                "  --output OUT    the file to write for a single input, replaced when it exists (default:\n"
                "                  named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
                "                  folder when one is set)\n"
-               "  --output-folder DIR  the outputs go to DIR, named as in the conversion folder\n"
+               "  --output-folder DIR  the outputs go to DIR (made when missing), named as in the\n"
+               "                  conversion folder\n"
                "  --jobs N        inputs encoded at once (default: one per core)\n"
                "  --preset NAME   lowest, modem (the default) or isdn\n"
                "  --format N      the format of index N in the --formats list\n"
@@ -179,6 +181,10 @@ int encode(const Request& request, ConsoleReporter& console)
     batchRequest.formatIndex = request.formatIndex;
     batchRequest.jobs = request.jobs > 0 ? request.jobs : QThread::idealThreadCount();
 
+    if (request.outputFolder && !QDir().mkpath(*request.outputFolder)) {
+        console.Say(QStringLiteral("The output folder %1 can't be created.").arg(*request.outputFolder));
+        return ExitFailure;
+    }
     EncodingBatch batch(batchRequest, console);
     InterruptWatcher interrupt([&batch] { batch.Cancel(); });
     batch.Run();
