@@ -205,7 +205,6 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
                            {QStringLiteral("pinknoise")});
     const QString missing = path(QStringLiteral("in/missing.wav"));
     ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("one"))));
-    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("many"))));
     for (const QString& input : inputs) {
         const auto single = orvello({QStringLiteral("--encode"), input, QStringLiteral("--output-folder"), path(QStringLiteral("one")),
                                      QStringLiteral("--preset"), QStringLiteral("isdn")});
@@ -213,7 +212,7 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
     }
     QStringList arguments{QStringLiteral("--encode")};
     arguments << inputs.mid(0, 2) << missing << inputs.mid(2);
-    arguments << QStringLiteral("--output-folder") << path(QStringLiteral("many")) << QStringLiteral("--jobs")
+    arguments << QStringLiteral("--output-folder") << path(QStringLiteral("many/made")) << QStringLiteral("--jobs")
               << QStringLiteral("3") << QStringLiteral("--preset") << QStringLiteral("isdn");
     const auto batch = orvello(arguments);
     EXPECT_EQ(batch.exitCode, 1) << "one input is missing";
@@ -227,7 +226,7 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
         const QString name = QStringLiteral("/track%1.wav").arg(i);
         const QByteArray one = readAll(path(QStringLiteral("one")) + name);
         ASSERT_TRUE(parseRiffOutput(one)) << name.toStdString();
-        EXPECT_TRUE(one == readAll(path(QStringLiteral("many")) + name)) << name.toStdString() << " differs";
+        EXPECT_TRUE(one == readAll(path(QStringLiteral("many/made")) + name)) << name.toStdString() << " differs";
     }
 }
 
