@@ -90,6 +90,7 @@ void ConversionRun::StartRun()
     PendingLines.assign(RunList.size(), {});
     Settled.assign(RunList.size(), NotSettled);
     SettledCount = 0;
+    ConsideredCount = 0;
     SecondsWritten = 0;
     StartFiles();
 }
@@ -119,6 +120,7 @@ int ConversionRun::StartNextFile(int player)
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
         view.ShowFile(entry, NextIndex + 1, RunCount);
+        ConsideredCount = std::max(ConsideredCount, NextIndex + 1);
         if (!FileExists(entry.WaveFile))
             break;
         if (IsSameFile(entry.WaveFile, entry.FullPath)) {
@@ -214,7 +216,7 @@ void ConversionRun::Settle(int32_t index)
     if (index < 0 || size_t(index) >= Settled.size() || Settled[size_t(index)])
         return;
     // Entries never come to (after a cancel or an abort) are not told to the face.
-    Settled[size_t(index)] = index < NextIndex || index == CurrentIndex ? Told : Silent;
+    Settled[size_t(index)] = index < ConsideredCount ? Told : Silent;
     while (SettledCount < RunCount && Settled[size_t(SettledCount)]) {
         for (const QString& line : PendingLines[size_t(SettledCount)])
             report.AddError(line);

@@ -203,6 +203,7 @@ private:
     std::vector<QStringList> PendingLines;
     enum Settlement : char { NotSettled, Told, Silent };
     std::vector<Settlement> Settled;
-    int32_t SettledCount = 0; // entries told, from the first
+    int32_t SettledCount = 0;    // entries told, from the first
+    int32_t ConsideredCount = 0; // entries shown to the face, from the first
     double SecondsWritten = 0;
 };

@@ -65,6 +65,10 @@ public:
     }
     void ShowEntryState(const TFileParam& entry) override { entryStates << entry.FileName + "=" + QString::number(entry.State); }
     void ScheduleClose() override { ++closesScheduled; }
+    void EntrySettled(const TFileParam& entry, int number, int) override
+    {
+        settled << QStringLiteral("%1 %2=%3").arg(number).arg(entry.FileName).arg(entry.State);
+    }
 
     QStringList shownFiles;
     int progress = -1;
@@ -77,6 +81,7 @@ public:
     int abortQuestions = 0;
     QStringList entryStates;
     int closesScheduled = 0;
+    QStringList settled; // "2 b.mp3=3": number, name and state, as told
 };
 
 // Entries named a.mp3, b.mp3 ... in a temporary folder, each with its wave file beside it.
