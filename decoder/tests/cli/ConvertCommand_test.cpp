@@ -143,9 +143,14 @@ TEST_F(ConvertCommandTest, TheOutputFolderIsCreatedWithoutATerminalButNotItsPare
     const QString a = mp3("first/take.mp3");
     const QString b = files.mp3("second/take.mp3", {"-b", "128"}, 2.0);
     const QString out = files.path("Wave files");
-    EXPECT_EQ(run({"--output-folder", out, a, b}), 0) << output.toStdString();
-    EXPECT_EQ(lines().last(), "1 done, 1 skipped, 0 failed.") << "both have one wave file; the second is kept";
+    EXPECT_EQ(run({"--output-folder", out, a, b}), 1) << output.toStdString();
+    EXPECT_EQ(lines().last(), "1 done, 0 skipped, 1 failed.") << "both have one wave file; the first's is kept";
+    EXPECT_TRUE(lines().contains(" '" + out + "/take.WAV' is the wave file of '" + a + "' in this run, '" + b +
+                                 "' can not be converted to it!"))
+        << output.toStdString();
     EXPECT_EQ(WaveCheck::Of(out + "/take.WAV").frames(), 44100);
+    EXPECT_EQ(run({"--overwrite", "--output-folder", out, b, a}), 1);
+    EXPECT_EQ(WaveCheck::Of(out + "/take.WAV").frames(), 88200) << "the first's again, with --overwrite too";
 
     const QString deep = files.path("missing/parent");
     EXPECT_EQ(run({"--output-folder", deep, a}), 1);
