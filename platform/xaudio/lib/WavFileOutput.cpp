@@ -24,10 +24,10 @@ public:
     // The end of an input puts the file in place, so that it is there, whole, when the end is told.
     bool finishInput(std::string& error) override { return writer_.publish() || fail(error); }
     // A pause may be resumed: the file stays under its temporary name, valid as it stands.
-    void pause() override { writer_.updateHeader(); }
+    void pause() override { untold_ = (writer_.isOpen() && !writer_.updateHeader()) || untold_; }
     void resume() override {}
     // Stopped (or sought, or reset), the file goes in place as it stands.
-    void discard() override { writer_.publish(); }
+    void discard() override { untold_ = (writer_.isOpen() && !writer_.publish()) || untold_; }
 
     bool close(std::string& error) override
     {
@@ -36,6 +36,9 @@ public:
             writer_.discard();
             return true;
         }
+        // A failure told when it happened is not told again (it would be taken for the next file's).
+        if (!writer_.isOpen() && !untold_)
+            return true;
         return writer_.close() || fail(error);
     }
 
@@ -48,6 +51,7 @@ private:
 
     WavWriter writer_;
     bool haveFormat_ = false;
+    bool untold_ = false; // a pause or a stop could not make the file valid
 };
 } // namespace
 
