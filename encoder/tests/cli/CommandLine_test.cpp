@@ -224,10 +224,12 @@ TEST_F(CommandLineTest, CtrlCCancelsAndLeavesAValidShorterFile)
     EXPECT_LT(decoded->frames(), 60u * 44100);
 }
 
-TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutput)
+TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutputThatLeavesTheOldFileAsItWas)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 10, {QStringLiteral("pinknoise")});
     const QString output = path(QStringLiteral("a.out.wav"));
+    const QByteArray old(100000, 'o'); // larger than the limit: it was there before
+    writeAll(output, old);
     constexpr rlim_t Limit = 64 * 1024;
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -243,7 +245,8 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutput)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGXFSZ";
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(err.contains(StringTableText(IdsOutputIncomplete).toUtf8())) << err.toStdString();
-    EXPECT_EQ(QFileInfo(output).size(), qint64(Limit)) << "what fitted stays";
+    EXPECT_EQ(readAll(output), old) << "the old file is gone";
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList()) << "a temporary file is left";
 }
 
 } // namespace
