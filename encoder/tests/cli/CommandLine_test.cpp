@@ -134,6 +134,30 @@ TEST_F(CommandLineTest, StoredSettingsChooseTheFormAndFolderAndOptionsOverrule)
     EXPECT_TRUE(QFileInfo::exists(named));
 }
 
+TEST_F(CommandLineTest, ADefaultNameNeverReplacesAnExistingFileUnasked)
+{
+    // The user's original MP3 beside the wave file made from it.
+    const QString input = makeWave(dir, QStringLiteral("song.WAV"), 22050, 1, 16, 1);
+    const QString original = path(QStringLiteral("song.mp3"));
+    writeAll(original, "the original");
+
+    const auto refused = orvello({QStringLiteral("--encode"), input, QStringLiteral("--raw")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains((original + QStringLiteral(" exists and is kept; name it with --output or give "
+                                                                "--overwrite to replace it."))
+                                         .toUtf8()))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("encoding")) << "nothing is encoded";
+    EXPECT_EQ(readAll(original), "the original");
+
+    for (const QStringList& asked : {QStringList{QStringLiteral("--overwrite")}, QStringList{QStringLiteral("--output"), original}}) {
+        writeAll(original, "the original");
+        const auto replaced = orvello(QStringList{QStringLiteral("--encode"), input, QStringLiteral("--raw")} + asked);
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+        ASSERT_TRUE(decodeWithMpg123(original)) << asked.join(u' ').toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.2);
