@@ -1,4 +1,4 @@
-#include "ReplacingFile.h"
+#include "files/ReplacingFile.h"
 
 #include <cerrno>
 #include <cstdlib>
