@@ -37,13 +37,15 @@ bool OutputWriter::WriteData(const std::uint8_t* data, std::size_t size)
 {
     if (!file_.Write(data, size))
         return false;
-    return form_ == OutputForm::Raw || std::chrono::steady_clock::now() - sizesWritten_ < SizesInterval
-        || WriteSizesSoFar();
+    return std::chrono::steady_clock::now() - sizesWritten_ < SizesInterval || WriteSizesSoFar();
 }
 
 bool OutputWriter::WriteSizesSoFar()
 {
     sizesWritten_ = std::chrono::steady_clock::now();
+    // A raw stream has no sizes: what is buffered goes to the file all the same.
+    if (form_ == OutputForm::Raw)
+        return file_.Flush();
     return riff_.WriteSizeSoFar(dataChunk_) && riff_.WriteSizeSoFar(riffChunk_);
 }
 

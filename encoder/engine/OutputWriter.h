@@ -4,9 +4,9 @@
 //
 // The file is written beside its path under a temporary name, locked, and put in place by Close
 // (see files/ReplacingFile.h): a file it replaces stays whole until the run's output is complete,
-// and a second run writing the same file at the same time can't create it. In RIFF form the sizes
-// are brought up to date every few seconds, so that even a killed run leaves a mostly valid file
-// under the temporary name.
+// and a second run writing the same file at the same time can't create it. Every few seconds what
+// was written goes to the file and, in RIFF form, its sizes are brought up to date, so that even a
+// killed run leaves a mostly valid file under the temporary name.
 
 #include "engine/FormatRecord.h"
 #include "engine/RiffChunk.h"
@@ -38,7 +38,7 @@ public:
     void Discard();
 
 private:
-    bool WriteSizesSoFar();
+    bool WriteSizesSoFar(); // and flushes
 
     OutputForm form_;
     ReplacingFile file_;

@@ -224,8 +224,7 @@ bool ReplacingFile::Publish()
         Discard();
         return false;
     }
-    // The old file goes with the rename: what replaces it must be on the disk first.
-    if ((replacing_ && ::fsync(fd_) != 0) || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         Fail(errno);
         Discard();
         return false;
