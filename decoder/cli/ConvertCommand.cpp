@@ -135,18 +135,6 @@ bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString&
                                              answer.compare(u"yes", Qt::CaseInsensitive) == 0);
 }
 
-void ConnectRun(TXaudioPlayer& player, ConversionRun& run, int slot)
-{
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run, slot](int state) { run.NotifyPlayerState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run, slot](int state) { run.NotifyInputState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
-                     [&run, slot](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run, slot](int state) { run.NotifyOutputState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run, slot] { run.NotifyError(slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
-                     [&run, slot](quint64 frames, quint32 blockAlign) { run.NotifyInputDecoded(frames, blockAlign, slot); });
-}
-
 // One player of the library a job, each with its own decoding thread.
 struct Players {
     std::vector<std::unique_ptr<TXaudioPlayer>> components;

@@ -5,13 +5,13 @@
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
+#include "files/ReplacingFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <sys/file.h>
-#endif
+#include <filesystem>
 
 namespace {
 
@@ -22,11 +22,28 @@ bool FileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-// Decoding a file onto itself would destroy it while it is read.
+std::string NativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// Decoding a file onto itself would destroy it while it is read: the same file also through a
+// symbolic or a hard link.
 bool IsSameFile(const QString& a, const QString& b)
 {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(a), NativePath(b), error);
+}
+
+// What tells two wave paths of a run apart: the path with its links followed, as far as it exists.
+QString WaveFileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty())
+        return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
 }
 
 // Library calls whose failure changes nothing for the run (closing down, pausing).
@@ -89,9 +106,11 @@ void ConversionRun::StartRun()
     OutputClosing = false;
     PendingLines.assign(RunList.size(), {});
     Settled.assign(RunList.size(), NotSettled);
+    EntrySeconds.assign(RunList.size(), 0.0);
     SettledCount = 0;
     ConsideredCount = 0;
     SecondsWritten = 0;
+    WrittenWaves.clear();
     StartFiles();
 }
 
@@ -117,10 +136,17 @@ int ConversionRun::StartNextFile(int player)
 {
     Slot& slot = Slots.at(size_t(player));
     bool ownSource = false;
+    const TFileParam* writtenFrom = nullptr;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
         view.ShowFile(entry, NextIndex + 1, RunCount);
         ConsideredCount = std::max(ConsideredCount, NextIndex + 1);
+        // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
+        const auto written = WrittenWaves.find(WaveFileKey(entry.WaveFile));
+        if (written != WrittenWaves.end()) {
+            writtenFrom = written->second;
+            break;
+        }
         if (!FileExists(entry.WaveFile))
             break;
         if (IsSameFile(entry.WaveFile, entry.FullPath)) {
@@ -144,7 +170,11 @@ int ConversionRun::StartNextFile(int player)
     ++StartedCount;
     TFileParam& entry = *RunList[size_t(NextIndex)];
     int result = srStarted;
-    if (ownSource) {
+    if (writtenFrom) {
+        Fail(entry, " '" + entry.WaveFile + "' is the wave file of '" + writtenFrom->FullPath +
+                        "' in this run, '" + entry.FullPath + "' can not be converted to it!");
+        result = srCantWrite;
+    } else if (ownSource) {
         Fail(entry, " '" + entry.WaveFile + "' is the MPEG file itself, it can not be overwritten!");
         result = srCantWrite;
     } else if (!CanWriteFile(entry.WaveFile)) {
@@ -155,6 +185,7 @@ int ConversionRun::StartNextFile(int player)
         try {
             slot.player->OutputOpen("wav:" + entry.WaveFile, options.tags);
             slot.player->InputOpen(entry.FullPath);
+            WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
             entry.State = fsConverting;
             slot.index = NextIndex;
             slot.running = true;
@@ -184,6 +215,10 @@ int ConversionRun::AskOverwrite(const QString& waveFile)
 
 bool ConversionRun::CanWriteFile(const QString& path)
 {
+    // Another writer of this wave file (a second run, say) holds it until it has closed it; so
+    // does another program that has it locked.
+    if (ReplacingFile::InUse(NativePath(path)))
+        return false;
     const QFileInfo info(path);
     if (!info.exists())
         return true;
@@ -191,14 +226,7 @@ bool ConversionRun::CanWriteFile(const QString& path)
         return false;
     // Append: the test must not truncate what is there.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-#ifdef Q_OS_UNIX
-    // Another program holding a lock on it is using it; our lock goes with the close.
-    return flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
-#else
-    return true;
-#endif
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 void ConversionRun::Fail(TFileParam& entry, const QString& line)
@@ -223,6 +251,8 @@ void ConversionRun::Settle(int32_t index)
         PendingLines[size_t(SettledCount)].clear();
         if (Settled[size_t(SettledCount)] == Told)
             view.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
+        // Added up in row order, the total is the same whatever order the files ended in.
+        SecondsWritten += EntrySeconds[size_t(SettledCount)];
         ++SettledCount;
     }
 }
@@ -322,7 +352,7 @@ void ConversionRun::CheckOutput(Slot& slot)
     if (const auto verified = VerifyWaveFile(entry->WaveFile, slot.frames, slot.blockAlign, failure)) {
         entry->State = fsDone;
         ++DoneCount;
-        SecondsWritten += verified->seconds;
+        EntrySeconds[size_t(slot.index)] = verified->seconds;
     } else {
         Fail(*entry, failure);
     }

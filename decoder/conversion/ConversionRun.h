@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class ErrorReport;
@@ -103,7 +104,8 @@ public:
     // Considers the next entries on the free `player` (an index into the players).
     int StartNextFile(int player = 0);
     int AskOverwrite(const QString& waveFile);
-    // True when no such file exists, or it can be opened for writing with no one else holding it.
+    // True when no one else is writing or holding the file, and it doesn't exist or can be opened
+    // for writing.
     static bool CanWriteFile(const QString& path);
 
     // The library's events, from each of the players.
@@ -146,7 +148,7 @@ public:
     int32_t doneCount() const { return DoneCount; }
     // A started file is between its start and its end of input (or error).
     bool fileRunning() const;
-    // The play time of the wave files checked as done (only when outputs are verified).
+    // The play time of the wave files checked as done and told (only when outputs are verified).
     double secondsWritten() const { return SecondsWritten; }
 
 private:
@@ -205,5 +207,8 @@ private:
     std::vector<Settlement> Settled;
     int32_t SettledCount = 0;    // entries told, from the first
     int32_t ConsideredCount = 0; // entries shown to the face, from the first
+    std::vector<double> EntrySeconds; // of the files checked as done
     double SecondsWritten = 0;
+    // The wave files this run has started writing, by their links-followed paths, with the entry of each.
+    std::map<QString, const TFileParam*> WrittenWaves;
 };

@@ -19,3 +19,16 @@ public:
 private:
     TXaudioPlayer& player;
 };
+
+// The library's events, as the player raises them, to the run, as those of its player `slot`.
+inline void ConnectRun(TXaudioPlayer& player, ConversionRun& run, int slot = 0)
+{
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run, slot](int state) { run.NotifyPlayerState(state, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run, slot](int state) { run.NotifyInputState(state, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
+                     [&run, slot](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run, slot](int state) { run.NotifyOutputState(state, slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run, slot] { run.NotifyError(slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
+                     [&run, slot](quint64 frames, quint32 blockAlign) { run.NotifyInputDecoded(frames, blockAlign, slot); });
+}

@@ -21,7 +21,7 @@ QString usage(const QString& program)
 {
     return QStringLiteral(
                "Usage: %1 --formats FILE\n"
-               "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--jobs N]\n"
+               "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--overwrite] [--jobs N]\n"
                "              [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
                "\n"
                "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
@@ -30,6 +30,8 @@ QString usage(const QString& program)
                "  --output OUT    the file to write for a single input, replaced when it exists (default:\n"
                "                  named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
                "                  folder when one is set)\n"
+               "  --overwrite     replace the files of the default names when they exist (without it, an\n"
+               "                  existing file of such a name is kept and its input is not encoded)\n"
                "  --output-folder DIR  the outputs go to DIR (made when missing), named as in the\n"
                "                  conversion folder\n"
                "  --jobs N        inputs encoded at once (default: one per core)\n"
@@ -50,6 +52,7 @@ struct Request {
     QString output;
     std::optional<QString> outputFolder;
     int jobs = 0; // 0: one per core
+    bool overwrite = false;
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     std::optional<bool> writeWave;
@@ -66,10 +69,11 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     const QCommandLineOption jobs(QStringLiteral("jobs"), {}, QStringLiteral("N"));
     const QCommandLineOption preset(QStringLiteral("preset"), {}, QStringLiteral("NAME"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("N"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption raw(QStringLiteral("raw"));
     const QCommandLineOption wav(QStringLiteral("wav"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({formats, encode, output, outputFolder, jobs, preset, format, raw, wav, help});
+    parser.addOptions({formats, encode, output, outputFolder, jobs, overwrite, preset, format, raw, wav, help});
     if (!parser.parse(arguments))
         return parser.errorText();
     // The names after --encode's first are its further inputs.
@@ -86,7 +90,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     if (parser.isSet(formats) == parser.isSet(encode))
         return QStringLiteral("Give one of --formats and --encode.");
     if (parser.isSet(formats)) {
-        for (const auto* encodeOnly : {&output, &outputFolder, &jobs, &preset, &format, &raw, &wav})
+        for (const auto* encodeOnly : {&output, &outputFolder, &jobs, &overwrite, &preset, &format, &raw, &wav})
             if (parser.isSet(*encodeOnly))
                 return QStringLiteral("--%1 belongs to --encode.").arg(encodeOnly->names().first());
         request.listInput = parser.value(formats);
@@ -95,6 +99,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
 
     request.encodeInputs = QStringList{parser.value(encode)} + parser.positionalArguments();
     request.output = parser.value(output);
+    request.overwrite = parser.isSet(overwrite);
     if (parser.isSet(output) && request.output.isEmpty())
         return QStringLiteral("--output needs a file name.");
     if (parser.isSet(output) && request.encodeInputs.size() > 1)
@@ -179,6 +184,7 @@ int encode(const Request& request, ConsoleReporter& console)
     batchRequest.writeWave = request.writeWave.value_or(settings.writeWaves != 0);
     batchRequest.preset = request.preset;
     batchRequest.formatIndex = request.formatIndex;
+    batchRequest.overwrite = request.overwrite;
     batchRequest.jobs = request.jobs > 0 ? request.jobs : QThread::idealThreadCount();
 
     if (request.outputFolder && !QDir().mkpath(*request.outputFolder)) {

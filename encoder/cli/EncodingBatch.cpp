@@ -132,6 +132,14 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     std::optional<int> index;
     if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);
+    // Nobody has seen a default name before the run: it never replaces a file unasked (the file
+    // might be the very original that the input was made from).
+    const QFileInfo existing(input.output);
+    if (index && request_.output.isEmpty() && !request_.overwrite && (existing.exists() || existing.isSymLink())) {
+        Say(input, QStringLiteral("%1 exists and is kept; name it with --output or give --overwrite to replace it.")
+                       .arg(input.output));
+        index.reset();
+    }
     if (index) {
         engine.SetFormatIndex(*index);
         engine.SetOutputName(input.output);

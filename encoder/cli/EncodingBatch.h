@@ -27,6 +27,7 @@ struct EncodeRequest {
     bool writeWave = true;
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
+    bool overwrite = false; // an existing file of a default name is replaced (else its input is left out)
     int jobs = 1;
 };
 
