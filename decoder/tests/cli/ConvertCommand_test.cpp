@@ -6,6 +6,8 @@
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -335,6 +337,58 @@ TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
     EXPECT_TRUE(lines().contains("decoder error : " + song)) << output.toStdString();
     EXPECT_EQ(EntryFolder::read(waveOf(song)), old) << "the old file is gone";
     EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList()) << "a temporary file is left";
+}
+
+// The tags as ffprobe reads them from a wave file.
+QMap<QString, QString> FfprobeTags(const QString& wave)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "json", wave});
+    EXPECT_TRUE(ffprobe.waitForFinished(30000));
+    const QJsonObject tags =
+        QJsonDocument::fromJson(ffprobe.readAllStandardOutput())["format"].toObject()["tags"].toObject();
+    QMap<QString, QString> all;
+    for (auto it = tags.begin(); it != tags.end(); ++it)
+        all[it.key()] = it.value().toString();
+    return all;
+}
+
+TEST_F(ConvertCommandTest, TheWaveFilesCarryTheSourcesTagsAfterTheSamples)
+{
+    qputenv("LC_ALL", "C.UTF-8"); // lame takes its texts in the locale's encoding
+    const QString v2 = files.mp3("v2.mp3", {"-b", "128", "--add-id3v2", "--id3v2-utf16", "--tt", "\u017b\u00f3\u0142w",
+                                            "--ta", "\u00c4rtist", "--tl", "An album", "--ty", "2001", "--tc", "A comment",
+                                            "--tn", "3/12", "--tg", "Jazz"});
+    // lame writes the ID3v1 texts in ISO-8859-1: "Caf\u00e9" is the byte 0xE9 there.
+    const QString v1 = files.mp3("v1.mp3", {"-b", "128", "--id3v1-only", "--tt", "Caf\u00e9", "--ta", "Someone",
+                                            "--tn", "7", "--tg", "Rock"});
+    const QString none = mp3("none.mp3");
+    ASSERT_EQ(run({v2, v1, none}), 0) << output.toStdString();
+
+    const QMap<QString, QString> expectedV2{{"title", "\u017b\u00f3\u0142w"}, {"artist", "\u00c4rtist"},
+                                            {"album", "An album"}, {"date", "2001"}, {"comment", "A comment"},
+                                            {"track", "3/12"}, {"genre", "Jazz"}};
+    EXPECT_EQ(FfprobeTags(waveOf(v2)), expectedV2);
+    const QMap<QString, QString> expectedV1{{"title", "Caf\u00e9"}, {"artist", "Someone"}, {"track", "7"}, {"genre", "Rock"}};
+    EXPECT_EQ(FfprobeTags(waveOf(v1)), expectedV1);
+
+    const WaveCheck tagged = WaveCheck::Of(waveOf(v2));
+    EXPECT_TRUE(tagged.sizesAgree());
+    EXPECT_EQ(tagged.frames(), referenceFrames(v2)) << "the samples are all there, before the tags";
+    EXPECT_EQ(tagged.info.value("INAM"), QString("\u017b\u00f3\u0142w").toUtf8());
+    EXPECT_EQ(tagged.info.value("ITRK"), "3/12");
+    EXPECT_EQ(tagged.info.value("IPRD"), "An album");
+    EXPECT_EQ(EntryFolder::read(waveOf(v2)).mid(36, 4), "data") << "the 44-byte header stays where it was";
+    const WaveCheck untagged = WaveCheck::Of(waveOf(none));
+    EXPECT_TRUE(untagged.sizesAgree());
+    EXPECT_TRUE(untagged.info.isEmpty());
+    EXPECT_EQ(untagged.fileSize, 44 + untagged.dataSize);
+
+    ASSERT_EQ(run({"--overwrite", "--no-tags", v2}), 0) << output.toStdString();
+    const WaveCheck bare = WaveCheck::Of(waveOf(v2));
+    EXPECT_TRUE(bare.info.isEmpty());
+    EXPECT_EQ(bare.fileSize, 44 + bare.dataSize);
+    EXPECT_TRUE(FfprobeTags(waveOf(v2)).isEmpty());
 }
 
 } // namespace

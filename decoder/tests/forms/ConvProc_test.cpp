@@ -188,6 +188,22 @@ TEST_F(ConvFormTest, ConvertsEveryFileToAWaveFileOfItsLength)
     EXPECT_TRUE(boxes.isEmpty()) << "a finished run closes without a question";
 }
 
+TEST_F(ConvFormTest, TheWaveFilesCarryTheSourcesTags)
+{
+    const QString tagged = files.mp3("tagged.mp3", {"-b", "128", "--add-id3v2", "--tt", "A title", "--ta", "An artist",
+                                                    "--tn", "5", "--tg", "Blues"});
+    add(tagged);
+    convert();
+    EXPECT_EQ(states(), std::vector<int>({fsDone}));
+    const WaveCheck wave = WaveCheck::Of(entries[0]->WaveFile);
+    EXPECT_TRUE(wave.sizesAgree());
+    EXPECT_EQ(wave.frames(), ReferenceFrames(tagged, files.folder()));
+    EXPECT_EQ(wave.info.value("INAM"), "A title");
+    EXPECT_EQ(wave.info.value("IART"), "An artist");
+    EXPECT_EQ(wave.info.value("ITRK"), "5");
+    EXPECT_EQ(wave.info.value("IGNR"), "Blues");
+}
+
 TEST_F(ConvFormTest, AnotherPlayerComponentGoingLeavesTheWindowsOneWorking)
 {
     // The program has two, the playback window's and this one's.

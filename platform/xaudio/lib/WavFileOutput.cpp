@@ -1,4 +1,5 @@
 // The "wav:" output module.
+#include "xaudio/lib/InfoChunk.h"
 #include "xaudio/lib/PcmOutput.h"
 #include "xaudio/lib/WavWriter.h"
 
@@ -14,6 +15,14 @@ public:
             writer_.setFormat(rate, channels);
         haveFormat_ = true;
         return true;
+    }
+
+    void setTags(const SourceTags& tags) override
+    {
+        // Like its format, the file keeps the tags of its first input.
+        if (!haveTags_)
+            writer_.setTrailer(infoListChunk(tags));
+        haveTags_ = true;
     }
 
     bool write(const void* data, size_t size, std::string& error) override
@@ -51,6 +60,7 @@ private:
 
     WavWriter writer_;
     bool haveFormat_ = false;
+    bool haveTags_ = false;
     bool untold_ = false; // a pause or a stop could not make the file valid
 };
 } // namespace

@@ -30,6 +30,8 @@ bool WavWriter::open(const std::string& path, std::string& error)
     path_ = path;
     rate_ = 44100;
     channels_ = 2;
+    trailer_.clear();
+    trailerBytes_ = 0;
     switch (file_.Open(path)) {
     case ReplacingFile::Opened::InUse:
         error = "in use by another writer";
@@ -69,11 +71,14 @@ bool WavWriter::updateHeader()
         return false;
     // Past 4 GiB the sizes can't be told; they are left at their largest, as other writers do.
     constexpr unsigned long long MaxData = std::numeric_limits<unsigned int>::max() - (HeaderBytes - 8);
-    const auto data = static_cast<unsigned long>(std::min<unsigned long long>(file_.Size() - HeaderBytes, MaxData));
+    const unsigned long long samples = file_.Size() - HeaderBytes - trailerBytes_;
+    const auto data = static_cast<unsigned long>(std::min(samples, MaxData));
+    const auto riff = static_cast<unsigned long>(
+        std::min<unsigned long long>(file_.Size() - 8, std::numeric_limits<unsigned int>::max()));
     const unsigned blockAlign = static_cast<unsigned>(channels_) * 2;
     unsigned char header[HeaderBytes];
     std::memcpy(header, "RIFF", 4);
-    put32(header + 4, data + HeaderBytes - 8);
+    put32(header + 4, riff);
     std::memcpy(header + 8, "WAVEfmt ", 8);
     put32(header + 16, 16);
     put16(header + 20, 1); // PCM
@@ -99,6 +104,14 @@ bool WavWriter::close()
 {
     if (!file_.IsOpen())
         return !file_.Failed();
+    if (!trailer_.empty() && trailerBytes_ == 0) {
+        // A chunk starts at an even offset: an odd count of sample bytes gets its pad byte.
+        const std::string pad((file_.Size() - HeaderBytes) % 2, '\0');
+        const std::string tail = pad + trailer_;
+        if (!file_.Write(tail.data(), tail.size()))
+            return giveUp();
+        trailerBytes_ = tail.size();
+    }
     return updateHeader() && file_.Commit();
 }
 

@@ -22,6 +22,9 @@ public:
     bool open(const std::string& path, std::string& error);
     // The sample format, before the first samples (a file closed without any has 44100 Hz stereo).
     void setFormat(long rate, int channels);
+    // Whole chunks that close() puts after the samples (the tags' "LIST" chunk), counted in the
+    // RIFF size; the 44-byte header and the samples stay where they are.
+    void setTrailer(std::string chunks) { trailer_ = std::move(chunks); }
     // A failed write gives the file up (see above); false from then on.
     bool write(const void* data, size_t size);
     bool updateHeader();
@@ -44,5 +47,7 @@ private:
     std::string path_;
     long rate_ = 44100;
     int channels_ = 2;
+    std::string trailer_;
+    unsigned long long trailerBytes_ = 0; // written behind the samples, a pad byte included
     std::chrono::steady_clock::time_point headerWritten_;
 };

@@ -1,4 +1,5 @@
-// The "wav:" output writes for every stream what the reference decoder's WAVE writer does.
+// The "wav:" output writes for every stream what the reference decoder's WAVE writer does, and
+// the tags of a tagged stream after the samples.
 #include "xaudio/tests/PlayerHarness.h"
 #include "testing/MediaFixtures.h"
 
@@ -15,6 +16,18 @@ std::string referenceWave(const std::string& stream, const std::string& wav)
     return readFile(wav);
 }
 
+// A little-endian size of a WAVE file's header: the RIFF size at 4, the data size at 40.
+size_t wavSize(const std::string& wav, size_t at)
+{
+    if (wav.size() < 44 || wav.compare(36, 4, "data") != 0)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + at);
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+}
+
+// The data size that a WAVE file's header tells.
+size_t wavDataBytes(const std::string& wav) { return wavSize(wav, 40); }
+
 void expectSameAsReference(const std::string& stream, const QTemporaryDir& dir)
 {
     const std::string ours = dir.filePath("ours.wav").toStdString();
@@ -23,17 +36,13 @@ void expectSameAsReference(const std::string& stream, const QTemporaryDir& dir)
     const std::string expected = referenceWave(stream, dir.filePath("reference.wav").toStdString());
     const std::string actual = readFile(ours);
     ASSERT_GT(expected.size(), 44u) << "the reference decoded nothing of " << stream;
-    EXPECT_EQ(actual.size(), expected.size()) << stream;
-    EXPECT_TRUE(actual == expected) << stream << ": the WAVE files differ";
-}
-
-// The data size that a WAVE file's header tells.
-size_t wavDataBytes(const std::string& wav)
-{
-    if (wav.size() < 44 || wav.compare(36, 4, "data") != 0)
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + 40);
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+    // The same format and samples; a tagged stream's tags follow as a "LIST" chunk.
+    const size_t samplesEnd = 44 + wavDataBytes(actual);
+    EXPECT_EQ(samplesEnd, expected.size()) << stream;
+    EXPECT_TRUE(actual.compare(8, expected.size() - 8, expected, 8) == 0) << stream << ": the WAVE files differ";
+    const std::string trailer = actual.substr(std::min(samplesEnd, actual.size()));
+    EXPECT_TRUE(trailer.empty() || trailer.compare(0, 4, "LIST") == 0) << stream;
+    EXPECT_EQ(wavSize(actual, 4), actual.size() - 8) << stream;
 }
 
 class MadeStream : public testing::TestWithParam<std::string> {};
