@@ -31,8 +31,11 @@ bool BufferedFile::OpenForReading(const QString& path)
 {
     Close();
     file_.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
-    if (file_)
-        std::setvbuf(file_.get(), nullptr, _IOFBF, BufferSize);
+    if (file_) {
+        if (!buffer_)
+            buffer_ = std::make_unique<char[]>(BufferSize);
+        std::setvbuf(file_.get(), buffer_.get(), _IOFBF, BufferSize);
+    }
     return IsOpen();
 }
 

@@ -10,6 +10,19 @@
 
 class BufferedFile {
 public:
+    BufferedFile() = default;
+    BufferedFile(BufferedFile&&) noexcept = default;
+    // The stream goes before the buffer it reads into.
+    BufferedFile& operator=(BufferedFile&& other) noexcept
+    {
+        if (this != &other) {
+            file_.reset();
+            buffer_ = std::move(other.buffer_);
+            file_ = std::move(other.file_);
+        }
+        return *this;
+    }
+
     bool OpenForReading(const QString& path);
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -23,5 +36,8 @@ private:
     struct CloseFile {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
+    // The stream's buffer: the C library takes a size only with the memory (glibc ignores a size
+    // given without it and reads 4 KiB at a time). Declared first, it outlives the stream.
+    std::unique_ptr<char[]> buffer_;
     std::unique_ptr<std::FILE, CloseFile> file_;
 };
