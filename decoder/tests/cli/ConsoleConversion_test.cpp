@@ -156,6 +156,38 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
                   "' as a partial WAV file.");
 }
 
+TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
+{
+    for (int i = 0; i < 3; ++i) {
+        files[i].Info.FileLength = 1000 * (i + 1);
+        files[i].Info.Duration = 10;
+    }
+    files.existingWave(2);
+    input.str("y\n");
+    view = std::make_unique<ConsoleView>(output, &input, OverwriteRule::AskOnTerminal, true);
+    run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
+    view->SetEntries(files.list());
+    run->SetRunList(files.list());
+    run->StartRun();
+    run->NotifyInputState(isOpened);
+    run->NotifyInputPosition(1, 2);
+    run->NotifyPlayerState(psEndOfInput);
+    run->NotifyInputState(isOpened);
+    run->NotifyPlayerState(psEndOfInput); // c is asked about, then started
+    run->NotifyInputState(isOpened);
+    run->NotifyPlayerState(psEndOfInput);
+    view->EndProgress();
+    const QString out = QString::fromStdString(output.str());
+    EXPECT_TRUE(out.startsWith("\rFiles 0 of 3 done, 0%\033[K")) << out.toStdString();
+    // Each file's line replaces the progress line, which comes back below it.
+    EXPECT_TRUE(out.contains("\r\033[KFile 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile +
+                             ": done\n\rFiles 1 of 3 done, 16%"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("\r\033[K\"" + files[2].WaveFile + "\" exists. Overwrite?")) << "the question gets a clean line";
+    EXPECT_TRUE(out.contains("Files 3 of 3 done, 100%"));
+    EXPECT_TRUE(out.endsWith("\r\033[K")) << "no progress line is left at the end";
+}
+
 } // namespace
 
 namespace {
