@@ -6,6 +6,20 @@
 namespace {
 
 constexpr std::uint16_t PcmTag = 1;
+constexpr std::uint16_t ExtensibleTag = 0xFFFE;
+// The rest of the PCM sub-format's GUID after its first four bytes (00000001-0000-0010-8000-00AA00389B71).
+constexpr std::uint8_t PcmGuidTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Plain PCM: tag 1, or the extensible header that names PCM as its sub-format (as files of more than
+// 16 bits or 2 channels usually have it).
+bool isPcm(std::span<const std::uint8_t> format)
+{
+    const auto tag = qFromLittleEndian<std::uint16_t>(format.data());
+    if (tag == PcmTag)
+        return true;
+    return tag == ExtensibleTag && format.size() >= 40 && qFromLittleEndian<std::uint32_t>(format.data() + 24) == PcmTag
+        && std::memcmp(format.data() + 28, PcmGuidTail, sizeof PcmGuidTail) == 0;
+}
 
 // Plain PCM. The only change is to 24-bit samples, which go to the device as the top three bytes of
 // 32-bit ones.
@@ -54,13 +68,12 @@ std::unique_ptr<WaveOutConversion> conversionFor(std::span<const std::uint8_t> f
     if (format.size() < 16)
         return nullptr;
     const auto* bytes = format.data();
-    const auto tag = qFromLittleEndian<std::uint16_t>(bytes);
     const auto channels = qFromLittleEndian<std::uint16_t>(bytes + 2);
     const auto rate = qFromLittleEndian<std::uint32_t>(bytes + 4);
     const auto blockAlign = qFromLittleEndian<std::uint16_t>(bytes + 12);
     const auto bits = qFromLittleEndian<std::uint16_t>(bytes + 14);
     const bool sampleSize = bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    if (tag != PcmTag || !sampleSize || channels == 0 || rate == 0 || rate > 384000 || blockAlign != channels * bits / 8)
+    if (!isPcm(format) || !sampleSize || channels == 0 || rate == 0 || rate > 384000 || blockAlign != channels * bits / 8)
         return nullptr;
     return std::make_unique<PcmConversion>(static_cast<int>(rate), channels, bits);
 }

@@ -26,6 +26,21 @@ QByteArray waveFormat(int tag, int rate, int channels, int bits)
     return format;
 }
 
+// The extensible header of the same format, with the sub-format `subTag` (1 PCM, 3 float).
+QByteArray extensible(const QByteArray& format, quint16 subTag)
+{
+    QByteArray header = format.left(16);
+    qToLittleEndian<quint16>(0xFFFE, header.data());
+    header.append("\x16\0", 2); // 22 bytes follow
+    header.append(format.mid(14, 2)); // valid bits
+    header.append(4, '\0');          // channel mask
+    char tag[2];
+    qToLittleEndian<quint16>(subTag, tag);
+    header.append(tag, 2);
+    header.append("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
+    return header;
+}
+
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
 {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
@@ -92,12 +107,16 @@ TEST_F(WaveOutHeard, PlaysEverySampleSizeAndChannelCount)
 {
     const struct {
         int rate, channels, bits;
-    } cases[] = {{22050, 1, 8}, {44100, 2, 16}, {96000, 2, 24}, {32000, 1, 32}, {48000, 3, 16}, {44100, 2, 8}};
+        bool extensible = false;
+    } cases[] = {{22050, 1, 8},  {44100, 2, 16}, {96000, 2, 24},       {32000, 1, 32},
+                 {48000, 3, 16}, {44100, 2, 8},  {48000, 2, 24, true}, {44100, 1, 32, true}};
     std::vector<qint16> heard;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels, " << c.bits << " bits");
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels, " << c.bits << " bits"
+                                        << (c.extensible ? ", extensible" : ""));
         WaveOut out;
-        ASSERT_EQ(out.open(bytesOf(waveFormat(1, c.rate, c.channels, c.bits))), WaveOutResult::Ok);
+        const QByteArray format = waveFormat(1, c.rate, c.channels, c.bits);
+        ASSERT_EQ(out.open(bytesOf(c.extensible ? extensible(format, 1) : format)), WaveOutResult::Ok);
         const QByteArray tone = resized(sineTone(8000, 300, c.rate, c.channels), c.bits);
         // Blocks that end inside a frame: the rest of the frame comes with the next one.
         for (qsizetype at = 0; at < tone.size(); at += 1001)
@@ -146,6 +165,8 @@ TEST(WaveOut, RefusesWhatItCannotPlay)
     } refused[] = {
         {"Layer-3", waveFormat(0x55, 44100, 2, 0)},
         {"IEEE float", waveFormat(3, 44100, 2, 32)},
+        {"extensible float", extensible(waveFormat(1, 44100, 2, 32), 3)},
+        {"extensible, cut short", extensible(waveFormat(1, 44100, 2, 32), 1).left(30)},
         {"12-bit PCM", waveFormat(1, 44100, 2, 12)},
         {"no channels", waveFormat(1, 44100, 0, 16)},
         {"rate 0", waveFormat(1, 0, 2, 16)},
