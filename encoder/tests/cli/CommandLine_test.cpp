@@ -78,7 +78,7 @@ TEST_F(CommandLineTest, ListsTheOfferedFormatsWithThePresetsMarked)
     }
     EXPECT_EQ(marked[QStringLiteral("[lowest]")], QStringLiteral("8 kBit/s, 8,000 Hz, Mono"));
     EXPECT_EQ(marked[QStringLiteral("[modem]")], QStringLiteral("24 kBit/s, 8,000 Hz, Stereo"));
-    EXPECT_EQ(marked[QStringLiteral("[isdn]")], QStringLiteral("112 kBit/s, 44,100 Hz, Mono"));
+    EXPECT_EQ(marked[QStringLiteral("[isdn]")], QStringLiteral("112 kBit/s, 44,100 Hz, Stereo"));
     EXPECT_EQ(marked.size(), 3u);
 }
 
@@ -198,7 +198,7 @@ TEST_F(CommandLineTest, CtrlCCancelsAndLeavesAValidShorterFile)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                QStringLiteral("23"), QStringLiteral("--output"), output});
+                                                QStringLiteral("22"), QStringLiteral("--output"), output});
     ASSERT_TRUE(process.waitForStarted());
     QByteArray err;
     while (!err.contains("2%") && process.state() == QProcess::Running) {
@@ -237,7 +237,7 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutput)
         std::signal(SIGXFSZ, SIG_IGN);
     });
     process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                QStringLiteral("23"), QStringLiteral("--output"), output});
+                                                QStringLiteral("22"), QStringLiteral("--output"), output});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QByteArray err = process.readAllStandardError();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGXFSZ";

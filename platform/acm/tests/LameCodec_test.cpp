@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "RegistryAccess.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
@@ -56,8 +57,16 @@ TEST(LameCodecTest, OffersEveryStandardBitRateInEachChannelLayoutAtASuitableRate
                                  "320 kBit/s, 44,100 Hz, Mono", "320 kBit/s, 44,100 Hz, Stereo"})
         EXPECT_TRUE(find(offers, expected)) << expected;
     EXPECT_EQ(offers.size(), 36u) << "18 bit rates, mono and stereo";
-    EXPECT_EQ(offers.front().description, "8 kBit/s, 8,000 Hz, Mono") << "bit rates ascending, mono first";
+    EXPECT_EQ(offers.front().description, "8 kBit/s, 8,000 Hz, Mono") << "bit rates ascending, mono first below 48";
     EXPECT_EQ(offers[1].description, "8 kBit/s, 8,000 Hz, Stereo");
+    const auto names = [&](std::size_t index) { return offers[index].description; };
+    EXPECT_THAT(names(8), testing::AllOf(testing::StartsWith("40 kBit/s"), testing::EndsWith("Mono")));
+    EXPECT_THAT(names(9), testing::AllOf(testing::StartsWith("40 kBit/s"), testing::EndsWith("Stereo")));
+    EXPECT_THAT(names(10), testing::AllOf(testing::StartsWith("48 kBit/s"), testing::EndsWith("Stereo")))
+        << "stereo first from 48 on";
+    EXPECT_THAT(names(11), testing::AllOf(testing::StartsWith("48 kBit/s"), testing::EndsWith("Mono")));
+    EXPECT_EQ(offers[34].description, "320 kBit/s, 44,100 Hz, Stereo");
+    EXPECT_EQ(offers[35].description, "320 kBit/s, 44,100 Hz, Mono");
 }
 
 TEST(LameCodecTest, OfferedLayer3FormatCarriesTheStreamsFrameValues)
@@ -83,8 +92,8 @@ TEST(LameCodecTest, OffersFollowTheInputsChannelsAndRate)
     const Case cases[] = {
         {pcm(1, 22050, 16), 14, "160 kBit/s, 22,050 Hz, Mono"}, // no Layer-3 rate at 22,050 Hz carries more
         {pcm(1, 48000, 8), 18, "320 kBit/s, 48,000 Hz, Mono"},
-        {pcm(2, 8000, 32), 16, "64 kBit/s, 8,000 Hz, Stereo"},
-        {pcm(2, 32000, 24), 36, "320 kBit/s, 32,000 Hz, Stereo"},
+        {pcm(2, 8000, 32), 16, "64 kBit/s, 8,000 Hz, Mono"}, // stereo before mono from 48 kbit/s on
+        {pcm(2, 32000, 24), 36, "320 kBit/s, 32,000 Hz, Mono"},
     };
     for (const auto& c : cases) {
         const auto offers = offersFor(c.source);
