@@ -5,13 +5,16 @@
 #include "engine/Layer3Encoder.h"
 #include "mci/Mci.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -65,6 +68,22 @@ CCustomFileDlg::CCustomFileDlg(QWidget* owner, Use use, QString* conversionDir)
             setDirectory(*m_conversionDir);
         AddFolderArea();
     }
+    ShowColumnsWhole();
+}
+
+void CCustomFileDlg::ShowColumnsWhole()
+{
+    // The size, type and date columns as wide as what they show; the name takes the rest.
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    // The folder list keeps its width when the name box below it is hidden.
+    if (auto* folders = findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+        folders->setSizePolicy(QSizePolicy::Expanding, folders->sizePolicy().verticalPolicy());
+    resize(sizeHint().expandedTo({720, 440}));
 }
 
 CCustomFileDlg::~CCustomFileDlg()

@@ -47,6 +47,7 @@ private:
     void AddInputArea();
     void AddFolderArea();
     void AddChildArea(QWidget* area);
+    void ShowColumnsWhole();
     QString NameBoxText() const;
     // The file the name box names, in the folder shown unless the name is a path of its own.
     QString NamedPath() const;

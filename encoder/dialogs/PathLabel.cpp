@@ -18,7 +18,7 @@ QSize PathLabel::minimumSizeHint() const
 
 QSize PathLabel::sizeHint() const
 {
-    return {fontMetrics().averageCharWidth() * 40, QLabel::sizeHint().height()};
+    return {fontMetrics().averageCharWidth() * 56, QLabel::sizeHint().height()};
 }
 
 void PathLabel::paintEvent(QPaintEvent*)

@@ -137,9 +137,8 @@ TEST_F(CommandLineTest, StoredSettingsChooseTheFormAndFolderAndOptionsOverrule)
 TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.2);
+    // Without an option the program opens its main dialog instead.
     const std::vector<QStringList> cases = {
-        {},
-        {input},
         {QStringLiteral("--formats")},
         {QStringLiteral("--bogus")},
         {QStringLiteral("--formats"), input, QStringLiteral("--encode"), input},

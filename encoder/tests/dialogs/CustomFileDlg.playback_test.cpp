@@ -91,14 +91,14 @@ TEST_F(InputChooserPlayback, PlayOnASecondFileStopsTheFirstBeforeTheSecondStarts
 
 TEST_F(InputChooserPlayback, ClosingTheChooserStopsThePlayback)
 {
-    tone(dir, QStringLiteral("long.wav"), 9800, 4);
+    tone(dir, QStringLiteral("long.wav"), 10400, 4);
     name(QStringLiteral("long.wav"));
     press(IdcPlay);
     ASSERT_TRUE(QTest::qWaitFor([] { return playedMs() >= 500; }, 10000));
     chooser->reject();
     EXPECT_FALSE(playing());
     EXPECT_EQ(mciSendString(QStringLiteral("status quarnPrev mode")), MciResult::InvalidDeviceName);
-    EXPECT_LT(toneMilliseconds(recorder.stop(), 9800), 3000);
+    EXPECT_LT(toneMilliseconds(recorder.stop(), 10400), 3000);
 }
 
 } // namespace
