@@ -1,7 +1,7 @@
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 
-#include "SinkFeeder.h"
-#include "SinkThread.h"
+#include "audio/SinkFeeder.h"
+#include "audio/SinkThread.h"
 #include <QCoreApplication>
 #include <condition_variable>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "SinkThread.h"
+#include "audio/SinkThread.h"
 
 SinkThread::SinkThread(const QString& name) : context_(std::make_unique<QObject>())
 {

@@ -1,6 +1,6 @@
-#include "WaveFileLayout.h"
+#include "audio/WaveFileLayout.h"
 
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include <QIODevice>
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
-#include "WaveFileReader.h"
+#include "audio/WaveFileReader.h"
 
-#include "WaveFileLayout.h"
+#include "audio/WaveFileLayout.h"
 #include <QFile>
 #include <QtEndian>
 

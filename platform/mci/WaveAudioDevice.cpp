@@ -1,4 +1,4 @@
-#include "WaveAudioDevice.h"
+#include "mci/WaveAudioDevice.h"
 
 #include "audio/AudioOutput.h"
 #include "audio/WaveFileLayout.h"

@@ -1,6 +1,6 @@
-#include "WaveOut.h"
+#include "waveout/WaveOut.h"
 
-#include "WaveOutConversion.h"
+#include "waveout/WaveOutConversion.h"
 #include "audio/SinkFeeder.h"
 #include "audio/SinkThread.h"
 

@@ -1,4 +1,4 @@
-#include "WaveOutConversion.h"
+#include "waveout/WaveOutConversion.h"
 
 #include <QtEndian>
 #include <cstring>

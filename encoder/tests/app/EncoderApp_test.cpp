@@ -64,7 +64,7 @@ TEST(EncoderAppTest, StoredSettingsAndTheFileArgumentReachTheDialog)
     stored.ringTheBell = 0;
     stored.Save(ProgramName());
 
-    MessageRecorder messages;
+    MessageBoxRecorder messages;
     CLayer3Encoder engine;
     CEncoderApp app(engine);
     const QString working = QDir::currentPath();

@@ -3,7 +3,7 @@
 
 #include "dialogs/ResourceIds.h"
 #include "mci/Mci.h"
-#include "MonitorRecorder.h"
+#include "testing/MonitorRecorder.h"
 
 #include <QDir>
 #include <QLineEdit>

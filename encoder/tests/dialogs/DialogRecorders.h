@@ -1,55 +1,24 @@
 #pragma once
-// Stand-ins for the person in front of the dialogs: message boxes answered and recorded, the shell
-// recorded, the output chooser and the file choosers answered or driven, each for a test's length.
+// Stand-ins for the person in front of Orvello's dialogs, beside the shared ones of
+// testing/Recorders.h: the output chooser answered and the file choosers driven, each for a test's
+// length.
 
 #include "dialogs/CustomFileDlg.h"
 #include "dialogs/OutputChooser.h"
-#include "shell/Shell.h"
-#include "ui/MessageBox.h"
-
-#include <QUrl>
+#include "testing/Recorders.h"
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        msgbox::setAnswerer([this](const msgbox::Request& request) {
-            shown.push_back(request);
-            return int(msgbox::mrOk);
-        });
-    }
-    ~MessageRecorder() { msgbox::setAnswerer({}); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    std::vector<QString> texts() const
-    {
-        std::vector<QString> all;
-        for (const auto& request : shown)
-            all.push_back(request.text);
-        return all;
-    }
-    std::vector<msgbox::Request> shown;
-};
-
-class ShellRecorder {
-public:
-    ShellRecorder()
-    {
-        shell::setHandler([this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
-    ~ShellRecorder() { shell::setHandler({}); }
-    ShellRecorder(const ShellRecorder&) = delete;
-    ShellRecorder& operator=(const ShellRecorder&) = delete;
-    std::vector<QUrl> opened;
-};
+// The texts of the boxes shown, in order.
+inline std::vector<QString> textsOf(const MessageBoxRecorder& recorder)
+{
+    std::vector<QString> texts;
+    for (const auto& request : recorder.shown)
+        texts.push_back(request.text);
+    return texts;
+}
 
 class OutputChooserAnswer {
 public:

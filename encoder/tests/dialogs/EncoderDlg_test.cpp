@@ -92,7 +92,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    MessageRecorder messages;
+    MessageBoxRecorder messages;
     CLayer3Encoder engine;
     QString conversionDir;
     std::unique_ptr<CEncoderDlg> dialog;
@@ -146,7 +146,7 @@ TEST_F(EncoderDlgTest, TheThreeStatesEnableTheirControls)
     // A failure makes the engine forget its input; the controls stay as they were and do nothing.
     writeAll(path(QStringLiteral("broken.wav")), "RIFF....AVI ");
     dialog->SelectInput(path(QStringLiteral("broken.wav")));
-    EXPECT_EQ(messages.texts().back(), StringTableText(IdsCorruptInput));
+    EXPECT_EQ(textsOf(messages).back(), StringTableText(IdsCorruptInput));
     EXPECT_EQ(text(IdcInputPath), input);
     expectEnabled({true, true, true, true, true, "Encode"}, "input forgotten");
     const auto shown = messages.shown.size();
@@ -199,7 +199,7 @@ TEST_F(EncoderDlgTest, PresetsAndTheListChooseTheFormat)
     EXPECT_EQ(text(IdcOutputFormat), QStringLiteral("-"));
     dialog->StartEncode();
     EXPECT_FALSE(dialog->IsRunning());
-    EXPECT_EQ(messages.texts().back(), StringTableText(IdsNoFormats));
+    EXPECT_EQ(textsOf(messages).back(), StringTableText(IdsNoFormats));
 }
 
 TEST_F(EncoderDlgTest, NamesTheOutputAsTheRulesSay)
@@ -249,7 +249,7 @@ TEST_F(EncoderDlgTest, NamesTheOutputAsTheRulesSay)
     const QByteArray before = readAll(wav);
     dialog->StartEncode();
     EXPECT_FALSE(dialog->IsRunning());
-    EXPECT_EQ(messages.texts().back(), StringTableText(IdsOutputIsInput));
+    EXPECT_EQ(textsOf(messages).back(), StringTableText(IdsOutputIsInput));
     EXPECT_EQ(readAll(wav), before);
     // A dot in a folder's name is no extension.
     QDir().mkpath(path(QStringLiteral("a.d")));
@@ -389,7 +389,7 @@ TEST_F(EncoderDlgTest, DropsSelectEveryFileInTurnAndAreIgnoredDuringARun)
     drop({first, path(QStringLiteral("text.wav")), last, path(QStringLiteral("missing.wav"))});
     EXPECT_EQ(text(IdcInputPath), last);
     EXPECT_EQ(text(IdcInputFormat), QStringLiteral("22050Hz Mono PCM"));
-    EXPECT_EQ(messages.texts(), (std::vector<QString>{StringTableText(IdsCorruptInput), StringTableText(IdsInputNotOpened)}));
+    EXPECT_EQ(textsOf(messages), (std::vector<QString>{StringTableText(IdsCorruptInput), StringTableText(IdsInputNotOpened)}));
     drop({deep});
     EXPECT_EQ(text(IdcInputPath), deep);
 
@@ -534,7 +534,7 @@ TEST_F(EncoderDlgTest, TheMenusTogglesAreStoredWhereTheyBelong)
 TEST(EncoderDlgCodecs, WithoutTheCodecMessage109AnEmptyEditionAndNoIsdn)
 {
     NoInstalledDrivers none;
-    MessageRecorder messages;
+    MessageBoxRecorder messages;
     CLayer3Encoder engine;
     QString conversionDir;
     CEncoderDlg dialog(engine, conversionDir);
@@ -558,7 +558,7 @@ TEST(EncoderDlgCodecs, TheIsdnPresetNeedsEditionTwoOrMore)
     for (const auto& c : cases) {
         NoInstalledDrivers none;
         InstalledDriver codec(std::make_shared<LameCodecDriver>(c.edition));
-        MessageRecorder messages;
+        MessageBoxRecorder messages;
         CLayer3Encoder engine;
         QString conversionDir;
         CEncoderDlg dialog(engine, conversionDir);

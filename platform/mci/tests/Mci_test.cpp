@@ -1,6 +1,6 @@
 // The media control strings and their wave audio device, heard through the test server's null sink.
 #include "mci/Mci.h"
-#include "MonitorRecorder.h"
+#include "testing/MonitorRecorder.h"
 
 #include <QFile>
 #include <QProcess>

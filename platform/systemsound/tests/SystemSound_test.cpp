@@ -1,6 +1,6 @@
 // The message beep, heard through the test server's null sink.
 #include "systemsound/SystemSound.h"
-#include "MonitorRecorder.h"
+#include "testing/MonitorRecorder.h"
 
 #include "audio/AudioOutput.h"
 
