@@ -32,6 +32,14 @@ QString PlayListFolder()
 
 } // namespace
 
+// An entry holding a zero character makes Qt warn "Broken filename passed to function" on every
+// file test; the warnings would bury the fuzzer's own output.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString folder = PlayListFolder();
