@@ -6,4 +6,6 @@ option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF
 if(SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's bounds warning misfires on inlined Qt code when the sanitizers instrument it.
+  add_compile_options(-Wno-array-bounds)
 endif()
