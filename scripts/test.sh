@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; exits non-zero on any failure.
-#   scripts/test.sh              in ./build
+# Builds and runs every test; exits non-zero on any failure.
+#   scripts/test.sh              in ./build, with warnings as errors
 #   scripts/test.sh --sanitize   in ./build-sanitize, with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
