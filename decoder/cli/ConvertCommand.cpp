@@ -6,16 +6,15 @@
 #include "app/EventWait.h"
 #include "filelist/FileEntryReader.h"
 #include "filelist/FileNameRules.h"
-#include "cli/Interrupt.h"
 #include "reader/Kelpie.h"
 #include "filelist/PlayList.h"
 #include "conversion/XaudioConversionPlayer.h"
+#include "console/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 #include <iostream>
 #include <memory>
 
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-constexpr int ExitInterrupted = 130;
 constexpr int OutputCloseWaitMs = 5000;
 
 std::string Local(const QString& text)
@@ -121,6 +119,12 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         return 0;
     }
 
+    // Ctrl+C, a terminate or a hang-up signal ends the command alike: a question on the terminal is
+    // answered No, no further file is started, and the current wave file is closed with valid sizes
+    // and kept shorter; the exit status is 128 + the signal's number.
+    QEventLoop loop;
+    console::StopSignals stop([&] { loop.quit(); });
+
     Collection collection = Collect(options->inputs);
     std::vector<ListRow> rows;
     for (const auto& entry : collection.entries)
@@ -134,7 +138,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
             [&](const QString& failure) { err << Local(failure) << '\n'; });
         if (check != FolderCheck::Ready) {
             err << "Nothing converted.\n";
-            return ExitFailed;
+            return stop.Stopped() ? stop.ExitStatus() : ExitFailed;
         }
     }
     AssignWaveFiles(runList, options->outputFolder.has_value(), folder);
@@ -154,23 +158,17 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     ConnectRun(player, run);
     run.SetRunList(std::move(runList));
 
-    QEventLoop loop;
     bool over = false;
     view.onRunOver = [&] {
         over = true;
         loop.quit();
     };
-    QTimer interruptWatch;
-    QObject::connect(&interruptWatch, &QTimer::timeout, &loop, [&] {
-        if (Interrupted())
-            loop.quit();
-    });
-    interruptWatch.start(50);
-    run.StartRun();
-    if (!over && !Interrupted())
+    if (!stop.Stopped())
+        run.StartRun();
+    if (!over && !stop.Stopped())
         loop.exec();
 
-    const bool interrupted = Interrupted();
+    const bool interrupted = stop.Stopped() && !over; // a signal after the last file changes nothing
     if (interrupted)
         run.CloseQuery(); // like Abort answered with No: what was written stays
     else
@@ -186,14 +184,13 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     err << Local(SummaryLine(tally, interrupted)) << '\n';
     err.flush();
     if (interrupted)
-        return ExitInterrupted;
+        return stop.ExitStatus();
     return tally.failed > 0 ? ExitFailed : 0;
 }
 
 int RunConvertCommandOnConsole(int& argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
-    CatchInterrupts();
     std::istream* terminal = isatty(0) ? &std::cin : nullptr;
     return RunConvertCommand(arguments, std::cerr, terminal, isatty(2));
 }
