@@ -1,5 +1,6 @@
 // The orvello executable's command line, run as a separate process with its own settings folder.
 
+#include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
 #include "tests/support/TestSupport.h"
 
@@ -191,37 +192,75 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
     }
 }
 
-TEST_F(CommandLineTest, CtrlCCancelsAndLeavesAValidShorterFile)
+// The bytes of `stream` that whole Layer-3 frames take, walking their headers from the start.
+std::size_t wholeFramesOf(const QByteArray& stream)
 {
-    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")});
-    const QString output = path(QStringLiteral("long.out.wav"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                QStringLiteral("23"), QStringLiteral("--output"), output});
-    ASSERT_TRUE(process.waitForStarted());
-    QByteArray err;
-    while (!err.contains("2%") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(1000);
-        err += process.readAllStandardError();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.constData());
+    std::size_t at = 0;
+    while (at < std::size_t(stream.size())) {
+        const auto frame = ReadLayer3FrameHeader(bytes + at, std::size_t(stream.size()) - at);
+        if (!frame || at + frame->length > std::size_t(stream.size()))
+            break;
+        at += frame->length;
     }
-    ASSERT_EQ(process.state(), QProcess::Running) << err.toStdString();
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    err += process.readAllStandardError();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(err.contains("cancelled")) << err.toStdString();
+    return at;
+}
 
-    const QByteArray file = readAll(output);
-    const auto riff = parseRiffOutput(file);
-    ASSERT_TRUE(riff);
-    EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
-    EXPECT_GT(riff->dataSize, 0u);
-    EXPECT_LT(riff->dataSize, 120u * 16000 / 2);
-    const auto decoded = decodeWithMpg123(output);
-    ASSERT_TRUE(decoded);
-    EXPECT_LT(decoded->frames(), 60u * 44100);
+TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOnAWholeFrame)
+{
+    struct Case {
+        std::vector<int> sent;
+        bool raw;
+    };
+    const Case cases[] = {{{SIGINT}, false}, {{SIGTERM}, false}, {{SIGHUP}, true}, {{SIGINT, SIGINT}, false},
+                          {{SIGTERM}, true}};
+    constexpr int Seconds = 120;
+    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, Seconds, {QStringLiteral("pinknoise")});
+    for (const Case& c : cases) {
+        const std::string name = "signal " + std::to_string(c.sent.front()) + " x" + std::to_string(c.sent.size())
+            + (c.raw ? " raw" : " wav");
+        const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setReadChannel(QProcess::StandardError); // where the progress is
+        process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
+                                                    QStringLiteral("23"), QStringLiteral("--output"), output,
+                                                    c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
+        ASSERT_TRUE(process.waitForStarted());
+        // The first percentage shown says that blocks were written; the rest of the run is 99 times
+        // as long as what it took to get there.
+        static const QRegularExpression percent(QStringLiteral("\\r\\s*([1-9][0-9]?)%"));
+        QByteArray err;
+        while (!percent.match(QString::fromLatin1(err)).hasMatch() && process.state() == QProcess::Running) {
+            process.waitForReadyRead(-1);
+            err += process.readAllStandardError();
+        }
+        ASSERT_EQ(process.state(), QProcess::Running) << name << ": " << err.toStdString();
+        for (const int signal : c.sent)
+            ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(-1));
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
+        EXPECT_TRUE(err.contains("cancelled")) << name << ": " << err.toStdString();
+
+        const QByteArray file = readAll(output);
+        QByteArray stream = file;
+        if (!c.raw) {
+            const auto riff = parseRiffOutput(file);
+            ASSERT_TRUE(riff) << name;
+            EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8)) << name;
+            EXPECT_EQ(riff->tail.size(), riff->dataSize % 2) << name;
+            stream = riff->data;
+        }
+        EXPECT_GT(stream.size(), 0) << name;
+        EXPECT_EQ(wholeFramesOf(stream), std::size_t(stream.size())) << name << ": the last frame is cut";
+        const auto decoded = decodeWithMpg123(output);
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_GT(decoded->frames(), 0u) << name;
+        EXPECT_LT(decoded->frames(), std::size_t(Seconds) * 44100) << name;
+        QFile::remove(output);
+    }
 }
 
 TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutput)
