@@ -6,6 +6,7 @@
 #include "engine/StringTable.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QCursor>
 #include <QGuiApplication>
@@ -52,6 +53,17 @@ void CLayer3Encoder::SetNotificationTarget(EncoderNotificationTarget* target, un
     m_notifyMessage = message;
 }
 
+namespace {
+
+// Something is there, but not a regular file (after links); a missing file is for the open to report.
+bool IsOtherThanRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+} // namespace
+
 bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
 {
     const auto fail = [&](int messageId) { return ReportError(checkOnly ? 0 : messageId); };
@@ -59,6 +71,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     if (m_progressBar)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
+    // A pipe would block the open, a device (endless zeros) the chunk search.
+    if (IsOtherThanRegularFile(path))
+        return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
 
@@ -95,6 +110,8 @@ bool CLayer3Encoder::ReopenInput()
 {
     if (m_inputName.isEmpty())
         return false;
+    if (IsOtherThanRegularFile(m_inputName))
+        return ReportError(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(m_inputName) || !m_inputFile.Seek(m_dataOffset))
         return ReportError(IdsInputNotOpened);
     return true;

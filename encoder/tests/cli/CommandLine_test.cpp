@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,6 +171,10 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
     writeAll(path(QStringLiteral("corrupt.wav")), "RIFF....AVI ");
     writeAll(path(QStringLiteral("96k.wav")), riffFile("WAVE", {{"fmt ", pcmFmt(96000, 2, 16)}, {"data", QByteArray(64, '\0')}}));
+    // Inputs that would block the open or feed the chunk search for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.wav"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.wav"))));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("folder.wav"))));
     struct Case {
         QStringList arguments;
         int message;
@@ -182,6 +187,11 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
         {{QStringLiteral("--encode"), path(QStringLiteral("96k.wav"))}, IdsNoFormats},
         {{QStringLiteral("--formats"), path(QStringLiteral("96k.wav"))}, IdsNoFormats},
         {{QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("/dev/full")}, IdsOutputIncomplete},
+        {{QStringLiteral("--formats"), QStringLiteral("/dev/zero")}, IdsInputNotRegular},
+        {{QStringLiteral("--encode"), path(QStringLiteral("zero.wav"))}, IdsInputNotRegular},
+        {{QStringLiteral("--formats"), path(QStringLiteral("pipe.wav"))}, IdsInputNotRegular},
+        {{QStringLiteral("--encode"), path(QStringLiteral("pipe.wav"))}, IdsInputNotRegular},
+        {{QStringLiteral("--encode"), path(QStringLiteral("folder.wav"))}, IdsInputNotRegular},
     };
     for (const Case& c : cases) {
         const auto result = orvello(c.arguments);
