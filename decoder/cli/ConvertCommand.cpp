@@ -1,20 +1,15 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/ConsoleConversion.h"
+#include "cli/ConvertCollection.h"
 #include "conversion/ConversionPlan.h"
 #include "cli/ConvertArguments.h"
 #include "app/EventWait.h"
-#include "filelist/FileEntryReader.h"
-#include "filelist/FileNameRules.h"
-#include "reader/Kelpie.h"
-#include "filelist/PlayList.h"
 #include "conversion/XaudioConversionPlayer.h"
 #include "console/StopSignals.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <iostream>
 #include <memory>
 
@@ -34,53 +29,6 @@ constexpr int OutputCloseWaitMs = 5000;
 std::string Local(const QString& text)
 {
     return text.toLocal8Bit().toStdString();
-}
-
-QString Absolute(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-struct Collection {
-    std::vector<std::unique_ptr<TFileParam>> entries;
-    QStringList failures; // inputs reported and left out
-};
-
-// The files named, playlists expanded, each read once; what isn't MPEG audio is left out.
-Collection Collect(const QStringList& inputs)
-{
-    Collection collection;
-    QStringList paths;
-    for (const QString& input : inputs) {
-        const QString path = Absolute(input);
-        if (!IsPlayListFile(path)) {
-            paths << path;
-            continue;
-        }
-        try {
-            LoadPlayList(path, paths);
-        } catch (const PlayListOpenError& error) {
-            collection.failures << QString::fromLocal8Bit(error.what());
-        }
-    }
-    TMPEGAudio reader;
-    for (const QString& path : paths) {
-        const bool listed = std::any_of(collection.entries.begin(), collection.entries.end(),
-                                        [&](const auto& entry) { return SamePath(entry->FullPath, path); });
-        if (listed)
-            continue;
-        try {
-            TFileParam entry = ReadFileEntry(reader, path);
-            if (entry.Status == 3)
-                collection.failures << (QFileInfo::exists(path) ? "Not MPEG audio, left out: "
-                                                                : "No such file, left out: ") + path;
-            else
-                collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));
-        } catch (const std::exception&) {
-            collection.failures << ReadErrorLine(path);
-        }
-    }
-    return collection;
 }
 
 bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString& question)
@@ -125,13 +73,13 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     QEventLoop loop;
     console::StopSignals stop([&] { loop.quit(); });
 
-    Collection collection = Collect(options->inputs);
+    const ConvertCollection collection = CollectInputs(options->inputs);
     std::vector<ListRow> rows;
     for (const auto& entry : collection.entries)
         rows.push_back({entry.get(), false});
     std::vector<TFileParam*> runList = CollectRunList(rows);
 
-    const QString folder = options->outputFolder ? WithTrailingSeparator(Absolute(*options->outputFolder)) : QString();
+    const QString folder = options->outputFolder ? WithTrailingSeparator(AbsolutePath(*options->outputFolder)) : QString();
     if (options->outputFolder && !runList.empty()) {
         const FolderCheck check = PrepareOutputFolder(
             folder, [&](const QString& question) { return ConfirmOnTerminal(err, terminal, question); },
