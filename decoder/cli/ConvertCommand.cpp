@@ -6,6 +6,7 @@
 #include "cli/ConvertArguments.h"
 #include "app/EventWait.h"
 #include "conversion/XaudioConversionPlayer.h"
+#include "console/ArgumentNames.h"
 #include "console/StopSignals.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,8 @@ void ConnectRun(TXaudioPlayer& player, ConversionRun& run)
 
 } // namespace
 
-int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live)
+int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live,
+                      const QStringList& undecodable)
 {
     QString usageError;
     const std::optional<ConvertOptions> options = ParseConvertArguments(arguments, usageError);
@@ -73,7 +75,17 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     QEventLoop loop;
     console::StopSignals stop([&] { loop.quit(); });
 
-    const ConvertCollection collection = CollectInputs(options->inputs);
+    if (options->outputFolder && undecodable.contains(*options->outputFolder)) {
+        err << Local(console::UndecodableNameMessage(*options->outputFolder)) << "\nNothing converted.\n";
+        return ExitFailed;
+    }
+    QStringList inputs;
+    QStringList unnamed; // inputs whose names Qt can't give back
+    for (const QString& input : options->inputs)
+        (undecodable.contains(input) ? unnamed : inputs) << input;
+    ConvertCollection collection = CollectInputs(inputs);
+    for (const QString& input : unnamed)
+        collection.failures << console::UndecodableNameMessage(input);
     std::vector<ListRow> rows;
     for (const auto& entry : collection.entries)
         rows.push_back({entry.get(), false});
@@ -140,5 +152,5 @@ int RunConvertCommandOnConsole(int& argc, char** argv, const QStringList& argume
 {
     QCoreApplication app(argc, argv);
     std::istream* terminal = isatty(0) ? &std::cin : nullptr;
-    return RunConvertCommand(arguments, std::cerr, terminal, isatty(2));
+    return RunConvertCommand(arguments, std::cerr, terminal, isatty(2), console::UndecodableArguments(argc, argv));
 }

@@ -2,11 +2,12 @@
 // usage and ends with status 2.
 
 #include "cli/CommandLine.h"
+#include "console/ArgumentNames.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunCommandLine(app.arguments());
+    return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));
 }

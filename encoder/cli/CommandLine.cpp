@@ -6,6 +6,7 @@
 #include "app/OutputNaming.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "console/ArgumentNames.h"
 #include "console/StopSignals.h"
 
 #include <QCommandLineParser>
@@ -217,7 +218,7 @@ int encode(const Request& request, ConsoleReporter& console)
 
 } // namespace
 
-int RunCommandLine(const QStringList& arguments)
+int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
 {
     const QString program = ProgramName();
     const auto parsed = parse(arguments);
@@ -231,5 +232,11 @@ int RunCommandLine(const QStringList& arguments)
         return ExitSuccess;
     }
     ConsoleReporter console(program);
+    for (const QString* name : {&request.listInput, &request.encodeInput, &request.output}) {
+        if (!name->isEmpty() && undecodable.contains(*name)) {
+            console.Say(console::UndecodableNameMessage(*name));
+            return ExitFailure;
+        }
+    }
     return request.listInput.isEmpty() ? encode(request, console) : listFormats(request, console);
 }

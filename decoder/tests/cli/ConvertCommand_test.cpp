@@ -160,6 +160,34 @@ TEST_F(ConvertCommandTest, TheOutputFolderIsCreatedWithoutATerminalButNotItsPare
     EXPECT_FALSE(QFileInfo::exists(files.path("missing")));
 }
 
+TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndTheRestConverts)
+{
+    const QString good = mp3("good.mp3");
+    const QString utf8 = mp3("caf\u00e9.mp3"); // the same name spelled in UTF-8 is fine
+    // A real file whose name has the byte 0xE9 (Latin-1's e with acute), which UTF-8 doesn't decode.
+    const QByteArray latin1 = QFile::encodeName(files.folder()) + "/caf\xe9.mp3";
+    ASSERT_TRUE(QFile::copy(good, files.path("copy.mp3")));
+    ASSERT_EQ(::rename(QFile::encodeName(files.path("copy.mp3")).constData(), latin1.constData()), 0);
+    // The shell passes the bytes as they are; printf turns \351 into the byte.
+    brisko.setProgram("/bin/sh");
+    brisko.setArguments({"-c", "exec \"$0\" --convert \"$1\" \"$(printf '%b' \"$2\")\" \"$3\"",
+                         QCoreApplication::applicationDirPath() + "/brisko", good,
+                         files.folder() + "/caf\\0351.mp3", utf8});
+    brisko.start();
+    ASSERT_TRUE(brisko.waitForStarted());
+    brisko.closeWriteChannel();
+    ASSERT_TRUE(brisko.waitForFinished(-1));
+    output = QString::fromLocal8Bit(brisko.readAllStandardError());
+    EXPECT_EQ(brisko.exitCode(), 1) << output.toStdString();
+    const QString garbled = QFile::decodeName(latin1);
+    EXPECT_TRUE(lines().contains("The name '" + garbled +
+                                 "' is not valid in the system's encoding (UTF-8); rename the file to open it."))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("No such file")) << output.toStdString();
+    EXPECT_EQ(lines().last(), "2 done, 0 skipped, 1 failed.");
+    EXPECT_TRUE(WaveCheck::Of(waveOf(utf8)).sizesAgree());
+}
+
 // Standard error on a terminal of the test's own, so that the program shows its progress live.
 class TerminalOutput {
 public:

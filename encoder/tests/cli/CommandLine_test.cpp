@@ -202,6 +202,39 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
     }
 }
 
+TEST_F(CommandLineTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSo)
+{
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
+    // A real file whose name has the byte 0xE9 (Latin-1's e with acute), which UTF-8 doesn't decode.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    ASSERT_TRUE(QFile::copy(input, path(QStringLiteral("copy.wav"))));
+    ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("copy.wav"))).constData(), latin1.constData()), 0);
+    const QString garbled = QFile::decodeName(latin1);
+    const QString message = QStringLiteral("orvello: The name '%1' is not valid in the system's encoding (UTF-8); "
+                                           "rename the file to open it.");
+    // The shell passes the bytes as they are; printf turns \351 into the byte.
+    const QString script = QStringLiteral("exec \"$0\" $1 \"$(printf '%b' \"$2\")\" $3 $4");
+    const QString named = dir.path() + QStringLiteral("/caf\\0351.wav");
+    struct Case {
+        QStringList arguments; // $1 to $4
+        QString shown;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--formats"), named, QString(), QString()}, garbled},
+        {{QStringLiteral("--encode"), named, QString(), QString()}, garbled},
+        {{QStringLiteral("--output"), dir.path() + QStringLiteral("/out\\0351.mp3"), QStringLiteral("--encode"), input},
+         dir.path() + QStringLiteral("/out\ufffd.mp3")},
+    };
+    for (const Case& c : cases) {
+        const auto result = runTool(QStringLiteral("/bin/sh"),
+                                    QStringList{QStringLiteral("-c"), script, QStringLiteral(ORVELLO_EXE)} + c.arguments,
+                                    environment);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(result.err).contains(message.arg(c.shown))) << result.err.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out*")}), QStringList()) << "no output under another name";
+}
+
 // The bytes of `stream` that whole Layer-3 frames take, walking their headers from the start.
 std::size_t wholeFramesOf(const QByteArray& stream)
 {
