@@ -1,6 +1,6 @@
-#include "LameCodecStream.h"
+#include "acm/LameCodecStream.h"
 
-#include "Layer3Frame.h"
+#include "acm/Layer3Frame.h"
 
 #include <QtEndian>
 

@@ -4,9 +4,9 @@
 // stream left before its end (a cancelled run) still ends on a whole frame; the end flag gives out
 // the rest.
 
-#include "AcmDriver.h"
-#include "LameEncoder.h"
-#include "WaveFormat.h"
+#include "acm/AcmDriver.h"
+#include "acm/LameEncoder.h"
+#include "acm/WaveFormat.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Layer3Frame.h"
+#include "acm/Layer3Frame.h"
 
 std::optional<Layer3FrameHeader> ReadLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
-#include "tests/support/MpegTestFiles.h"
+#include "testing/MpegTestFiles.h"
 #include "tests/support/RunFakes.h"
-#include "tests/support/WaveCheck.h"
+#include "testing/WaveCheck.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

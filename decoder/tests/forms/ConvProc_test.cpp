@@ -6,10 +6,10 @@
 #include "forms/widgets/DirLabel.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
-#include "tests/support/MpegTestFiles.h"
+#include "testing/MpegTestFiles.h"
 #include "forms/OverwriteConfirm.h"
 #include "tests/support/RunFakes.h"
-#include "tests/support/WaveCheck.h"
+#include "testing/WaveCheck.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCheckBox>

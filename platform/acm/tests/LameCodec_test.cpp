@@ -1,9 +1,9 @@
-#include "Acm.h"
-#include "FakeDrivers.h"
-#include "LameCodecDriver.h"
-#include "Layer3Frame.h"
-#include "MessageBox.h"
-#include "RegistryAccess.h"
+#include "acm/Acm.h"
+#include "acm/tests/FakeDrivers.h"
+#include "acm/LameCodecDriver.h"
+#include "acm/Layer3Frame.h"
+#include "ui/MessageBox.h"
+#include "settings/RegistryAccess.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>

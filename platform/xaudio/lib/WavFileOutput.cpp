@@ -1,6 +1,6 @@
 // The "wav:" output module.
-#include "PcmOutput.h"
-#include "WavWriter.h"
+#include "xaudio/lib/PcmOutput.h"
+#include "xaudio/lib/WavWriter.h"
 
 #include <cerrno>
 #include <cstring>

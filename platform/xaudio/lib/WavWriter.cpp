@@ -1,4 +1,4 @@
-#include "WavWriter.h"
+#include "xaudio/lib/WavWriter.h"
 
 #include <algorithm>
 #include <cerrno>

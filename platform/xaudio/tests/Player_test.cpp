@@ -1,6 +1,6 @@
 // A player's control messages and notifications, through the library's C entry points.
-#include "PlayerHarness.h"
-#include "StreamFixtures.h"
+#include "xaudio/tests/PlayerHarness.h"
+#include "testing/MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
