@@ -84,8 +84,6 @@ bool CLayer3Encoder::ReopenInput()
 {
     if (m_inputName.isEmpty())
         return false;
-    if (IsOtherThanRegularFile(m_inputName))
-        return ReportError(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(m_inputName) || !m_inputFile.Seek(m_dataOffset))
         return ReportError(IdsInputNotOpened);
     return true;
