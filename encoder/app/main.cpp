@@ -2,6 +2,7 @@
 
 #include "app/EncoderApp.h"
 #include "cli/CommandLine.h"
+#include "console/ArgumentNames.h"
 #include "engine/Layer3Encoder.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && QByteArray(argv[1]).startsWith("--")) {
         QCoreApplication app(argc, argv);
-        return RunCommandLine(app.arguments());
+        return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));
     }
     QApplication app(argc, argv);
     CLayer3Encoder engine; // after the application object, on the main thread

@@ -19,6 +19,7 @@ QString StringTableText(int id)
         {IdsNoFormats, QStringLiteral("The installed codecs offer no Layer-3 format for the selected .WAV file.")},
         {IdsInputNotRead, QStringLiteral("The input file could not be read completely.")},
         {IdsConversionFailed, QStringLiteral("The Layer-3 codec could not convert the input file.")},
+        {IdsInputNotRegular, QStringLiteral("The input file is not a regular file (a device, a pipe or a folder).")},
     };
     const auto it = table.find(id);
     return it == table.end() ? QString() : it->second;

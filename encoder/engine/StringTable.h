@@ -16,6 +16,7 @@ inline constexpr int IdsOutputIsInput = 112;
 inline constexpr int IdsNoFormats = 113;
 inline constexpr int IdsInputNotRead = 114;
 inline constexpr int IdsConversionFailed = 115;
+inline constexpr int IdsInputNotRegular = 118;
 
 // The text of `id`; empty for an id the table does not hold.
 QString StringTableText(int id);

@@ -19,6 +19,9 @@ public:
     ~MonitorRecorder();
     // Starts recording; returns once the recorder delivers samples (false if it never did).
     bool start();
+    // Waits until the recording holds `milliseconds` of a tone of `frequency` Hz (as toneMilliseconds
+    // measures it, at `minLevel`), however late it comes; false if it hasn't after a long while.
+    bool waitForTone(double frequency, int milliseconds, double minLevel = 0.2);
     // Ends recording and returns the mono samples recorded since start().
     std::vector<qint16> stop();
 
