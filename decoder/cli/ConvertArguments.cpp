@@ -13,7 +13,10 @@ QString ConvertUsage()
         "terminal, kept without one or with --no-overwrite, and replaced with --overwrite.\n"
         "--jobs N decodes N files at once (default: one per core). The WAV files carry the sources'\n"
         "tags unless --no-tags is given.\n"
-        "Exit status: 0 when nothing failed, 1 when a file failed, 2 for bad usage, 130 when interrupted.\n");
+        "Ctrl+C, a terminate or a hang-up signal stops every file under way and keeps what was\n"
+        "written, each file cut short as a valid, shorter WAV file.\n"
+        "Exit status: 0 when nothing failed, 1 when a file failed, 2 for bad usage, 128 + the signal's\n"
+        "number when stopped by one (130 after Ctrl+C).\n");
 }
 
 bool IsConvertCommand(const QStringList& arguments)

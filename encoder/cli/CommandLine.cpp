@@ -3,9 +3,10 @@
 #include "cli/ConsoleReporter.h"
 #include "app/EncoderSettings.h"
 #include "cli/EncodingBatch.h"
-#include "cli/InterruptWatcher.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
+#include "console/ArgumentNames.h"
+#include "console/StopSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -40,8 +41,10 @@ QString usage(const QString& program)
                "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
                "                  (default: the \"Write WAVs\" setting)\n"
                "\n"
-               "Ctrl+C cancels a run; the file written so far stays valid.\n"
-               "Exit status: 0 success, 1 failure or cancelled, 2 bad usage.\n")
+               "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
+               "valid and ends on a whole frame.\n"
+               "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
+               "by one (130 after Ctrl+C).\n")
         .arg(program);
 }
 
@@ -175,6 +178,13 @@ int listFormats(const Request& request, ConsoleReporter& console)
 
 int encode(const Request& request, ConsoleReporter& console)
 {
+    // Every stop signal cancels alike: each worker ends after its block and closes its output with
+    // valid sizes, and no further input starts. One that comes before the runs start means none.
+    EncodingBatch* running = nullptr;
+    console::StopSignals stop([&running] {
+        if (running)
+            running->Cancel();
+    });
     const EncoderSettings settings = EncoderSettings::Load(ProgramName());
     EncodeRequest batchRequest;
     batchRequest.inputs = request.encodeInputs;
@@ -192,15 +202,16 @@ int encode(const Request& request, ConsoleReporter& console)
         return ExitFailure;
     }
     EncodingBatch batch(batchRequest, console);
-    InterruptWatcher interrupt([&batch] { batch.Cancel(); });
-    batch.Run();
-    batch.EndReport(interrupt.Interrupted());
-    return batch.ExitStatus();
+    running = &batch;
+    if (!stop.Stopped())
+        batch.Run();
+    batch.EndReport(stop.Stopped());
+    return batch.ExitStatus(stop.Stopped() ? std::optional<int>(stop.ExitStatus()) : std::nullopt);
 }
 
 } // namespace
 
-int RunCommandLine(const QStringList& arguments)
+int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
 {
     const QString program = ProgramName();
     const auto parsed = parse(arguments);
@@ -214,5 +225,11 @@ int RunCommandLine(const QStringList& arguments)
         return ExitSuccess;
     }
     ConsoleReporter console(program);
+    for (const QString& name : QStringList{request.listInput, request.output} + request.encodeInputs) {
+        if (!name.isEmpty() && undecodable.contains(name)) {
+            console.Say(console::UndecodableNameMessage(name));
+            return ExitFailure;
+        }
+    }
     return request.listInput.isEmpty() ? encode(request, console) : listFormats(request, console);
 }

@@ -12,6 +12,7 @@ void ConsoleReporter::Say(const QString& text)
     if (percent_ >= 0)
         std::fputc('\n', stderr);
     percent_ = -1;
+    suffix_.clear();
     std::fprintf(stderr, "%s: %s\n", qPrintable(programName_), qPrintable(text));
     std::fflush(stderr);
 }
@@ -24,9 +25,11 @@ void ConsoleReporter::ShowMessage(int, const QString& text)
 
 void ConsoleReporter::ShowPercent(int percent, const QString& suffix)
 {
-    if (percent <= percent_) // the bar's return to 0 at the end is not news
+    // The bar's return to 0 at the end is not news; another file ended is.
+    if (percent <= percent_ && suffix == suffix_)
         return;
     percent_ = percent;
+    suffix_ = suffix;
     std::fprintf(stderr, "\r%3d%%%s", percent, qPrintable(suffix));
     std::fflush(stderr);
 }
@@ -38,4 +41,5 @@ void ConsoleReporter::EndProgress(bool complete, const QString& suffix)
     if (complete || percent_ >= 0)
         std::fputc('\n', stderr);
     percent_ = -1;
+    suffix_.clear();
 }

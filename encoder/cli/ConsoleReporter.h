@@ -12,7 +12,8 @@ public:
     // Prints "<program>: <text>" on its own line.
     void Say(const QString& text);
     bool MessageShown() const { return messageShown_; }
-    // Redraws the progress line as "<percent>%<suffix>" when the percentage has grown.
+    // Redraws the progress line as "<percent>%<suffix>" when the percentage has grown or the suffix
+    // has changed.
     void ShowPercent(int percent, const QString& suffix = {});
     // Ends the progress line, at 100% when the run went through.
     void EndProgress(bool complete, const QString& suffix = {});
@@ -21,4 +22,5 @@ private:
     QString programName_;
     bool messageShown_ = false;
     int percent_ = -1; // the last one printed
+    QString suffix_;
 };

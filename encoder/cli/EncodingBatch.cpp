@@ -198,6 +198,8 @@ void EncodingBatch::ShowProgress()
     qint64 total = 0;
     double done = 0;
     for (const Input& input : inputs_) {
+        if (input.outcome == Outcome::Failed)
+            continue; // nothing more to do for it
         total += input.weight;
         if (input.outcome == Outcome::Encoded)
             done += double(input.weight);
@@ -205,7 +207,7 @@ void EncodingBatch::ShowProgress()
     for (const auto& job : jobs_)
         if (job->input)
             done += job->fraction * double(job->input->weight);
-    console_.ShowPercent(int(std::min(100.0, done * 100 / double(total))), ProgressSuffix());
+    console_.ShowPercent(total > 0 ? int(std::min(100.0, done * 100 / double(total))) : 100, ProgressSuffix());
 }
 
 QString EncodingBatch::ProgressSuffix() const
@@ -241,10 +243,14 @@ void EncodingBatch::EndReport(bool interrupted)
                          .arg(interrupted ? QStringLiteral("; cancelled") : QString()));
 }
 
-int EncodingBatch::ExitStatus() const
+int EncodingBatch::ExitStatus(std::optional<int> stopped) const
 {
     if (formatNotOffered_)
         return 2;
+    if (std::any_of(inputs_.begin(), inputs_.end(), [](const Input& input) { return input.outcome == Outcome::Failed; }))
+        return 1;
+    if (stopped)
+        return *stopped;
     const bool allEncoded = std::all_of(inputs_.begin(), inputs_.end(),
                                         [](const Input& input) { return input.outcome == Outcome::Encoded; });
     return allEncoded ? 0 : 1;

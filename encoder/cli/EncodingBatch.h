@@ -44,8 +44,9 @@ public:
     void Cancel();
     // Ends the progress line; says what a cancel left and, for several inputs, how many were encoded.
     void EndReport(bool interrupted);
-    // 0 when every input was encoded, 2 when a --format index isn't offered, else 1.
-    int ExitStatus() const;
+    // 2 when a --format index isn't offered, 1 when an input failed; else `stopped` (the status of a
+    // stop signal) when one came, 0 when every input was encoded.
+    int ExitStatus(std::optional<int> stopped) const;
 
 private:
     friend class EncodingJob;

@@ -1,6 +1,5 @@
 // The command line's arguments, its terminal face and its summary, with a recording player.
 #include "cli/ConsoleConversion.h"
-#include "cli/Interrupt.h"
 #include "tests/support/RunFakes.h"
 
 #include <gtest/gtest.h>
@@ -186,18 +185,6 @@ TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
     EXPECT_TRUE(out.contains("\r\033[K\"" + files[2].WaveFile + "\" exists. Overwrite?")) << "the question gets a clean line";
     EXPECT_TRUE(out.contains("Files 3 of 3 done, 100%"));
     EXPECT_TRUE(out.endsWith("\r\033[K")) << "no progress line is left at the end";
-}
-
-} // namespace
-
-namespace {
-
-TEST(Interrupt, TheSignalIsNotedNotObeyed)
-{
-    CatchInterrupts();
-    EXPECT_FALSE(Interrupted());
-    std::raise(SIGINT);
-    EXPECT_TRUE(Interrupted());
 }
 
 } // namespace
