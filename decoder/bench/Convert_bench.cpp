@@ -1,6 +1,7 @@
 // A batch of 20 real MP3 files converted to WAVE files, side by side in one run, rounds alternating:
-//   1. `brisko --convert` (the program) against `mpg123 -w` run on the same files one after the
-//      other (target: at most 1.05 times);
+//   1. `brisko --convert --jobs 1` (the program, one file at a time) against `mpg123 -w` run on the
+//      same files one after the other (target: at most 1.05 times); batch-vs-mpg123.sh measures
+//      the run on every core;
 //   2. the conversion window's run against the command line's run, both in this process (target:
 //      at most 2 % more). The window closes 200 ms after its last file by design; that delay is
 //      printed on its own and left out of the ratio.
@@ -137,7 +138,7 @@ double CommandLineRun(const QStringList& files)
     std::ostringstream discarded;
     int status = 0;
     const double seconds = TimeOf([&] {
-        status = RunConvertCommand(QStringList{"--convert", "--overwrite"} + files, discarded, nullptr, false);
+        status = RunConvertCommand(QStringList{"--convert", "--jobs", "1", "--overwrite"} + files, discarded, nullptr, false);
     });
     if (status != 0)
         Fail("the command line's run failed");
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
     const QStringList files = MakeFiles(folder);
     const QString brisko = QCoreApplication::applicationDirPath() + "/brisko";
 
-    QStringList command{brisko, "--convert", "--overwrite"};
+    QStringList command{brisko, "--convert", "--jobs", "1", "--overwrite"};
     command += files;
     const auto mpg123 = [&] {
         for (const QString& file : files)
