@@ -52,8 +52,9 @@ struct Players {
     Players(int count, std::ostream& err)
     {
         for (int i = 0; i < count; ++i) {
+            // At the normal priority, as any other command a user starts: the window's below-normal
+            // players would yield to whatever else the machine runs.
             auto component = std::make_unique<TXaudioPlayer>();
-            component->setPriority(2);
             try {
                 component->Init();
             } catch (const XaudioError& error) {
