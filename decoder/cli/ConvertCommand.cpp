@@ -136,6 +136,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     RunOptions runOptions;
     runOptions.tags = options->tags;
     runOptions.verifyOutputs = true;
+    runOptions.playAtOnce = true;
     ConversionRun run(players.list(), view, errors, overwritePrompt, runOptions);
     for (int slot = 0; slot < jobs; ++slot)
         ConnectRun(*players.components[size_t(slot)], run, slot);

@@ -125,7 +125,7 @@ void ConversionRun::StartFiles()
                 NothingMore = true;
         }
     }
-    if (NothingMore && !CloseScheduled && std::none_of(Slots.begin(), Slots.end(), [this](const Slot& slot) { return Busy(slot); })) {
+    if (NothingMore && !CloseScheduled && std::all_of(Slots.begin(), Slots.end(), Idle)) {
         CloseScheduled = true;
         SettleAll(); // skipped or never started after a cancel
         view.ScheduleClose();
@@ -185,6 +185,8 @@ int ConversionRun::StartNextFile(int player)
         try {
             slot.player->OutputOpen("wav:" + entry.WaveFile, options.tags);
             slot.player->InputOpen(entry.FullPath);
+            if (options.playAtOnce)
+                slot.player->Play();
             WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
             entry.State = fsConverting;
             slot.index = NextIndex;
@@ -261,7 +263,7 @@ void ConversionRun::SettleAll()
 {
     // A file being checked is settled by its check.
     for (int32_t index = 0; index < RunCount; ++index)
-        if (std::none_of(Slots.begin(), Slots.end(), [index](const Slot& slot) { return slot.checking && slot.index == index; }))
+        if (std::none_of(Slots.begin(), Slots.end(), [index](const Slot& slot) { return slot.checkIndex == index; }))
             Settle(index);
 }
 
@@ -281,13 +283,6 @@ TFileParam* ConversionRun::EntryOf(const Slot& slot) const
     if (slot.index < 0 || slot.index >= RunCount || size_t(slot.index) >= RunList.size())
         return nullptr;
     return RunList[size_t(slot.index)];
-}
-
-TFileParam* ConversionRun::CurrentEntry() const
-{
-    if (CurrentIndex < 0 || CurrentIndex >= RunCount || size_t(CurrentIndex) >= RunList.size())
-        return nullptr;
-    return RunList[size_t(CurrentIndex)];
 }
 
 void ConversionRun::NotifyPlayerState(int state, int player)
@@ -322,17 +317,19 @@ void ConversionRun::EndOfInput(Slot& slot)
     slot.running = false;
     view.ShowPlayerState(QStringLiteral("EOF"));
     if (options.verifyOutputs) {
-        // The file is looked at once the library has closed it.
-        slot.checking = true;
+        // The file is looked at once the library has closed it; the player goes on with the next.
         try {
             slot.player->OutputClose();
+            ++slot.closesAsked;
+            slot.checkIndex = slot.index;
+            slot.checkFrames = slot.frames;
+            slot.checkBlockAlign = slot.blockAlign;
         } catch (const XaudioError&) {
-            slot.checking = false;
             if (TFileParam* entry = EntryOf(slot))
                 Fail(*entry, "decoder error : " + entry->FullPath);
             Settle(slot.index);
-            FileEnded();
         }
+        FileEnded();
         return;
     }
     if (TFileParam* entry = EntryOf(slot))
@@ -344,19 +341,20 @@ void ConversionRun::EndOfInput(Slot& slot)
 
 void ConversionRun::CheckOutput(Slot& slot)
 {
-    slot.checking = false;
-    TFileParam* entry = EntryOf(slot);
+    const int32_t index = slot.checkIndex;
+    slot.checkIndex = -1;
+    TFileParam* entry = index >= 0 && index < RunCount ? RunList[size_t(index)] : nullptr;
     if (!entry || entry->State != fsConverting)
         return; // failed meanwhile, or marked by an abort
     QString failure;
-    if (const auto verified = VerifyWaveFile(entry->WaveFile, slot.frames, slot.blockAlign, failure)) {
+    if (const auto verified = VerifyWaveFile(entry->WaveFile, slot.checkFrames, slot.checkBlockAlign, failure)) {
         entry->State = fsDone;
         ++DoneCount;
-        EntrySeconds[size_t(slot.index)] = verified->seconds;
+        EntrySeconds[size_t(index)] = verified->seconds;
     } else {
         Fail(*entry, failure);
     }
-    Settle(slot.index);
+    Settle(index);
 }
 
 void ConversionRun::NotifyInputState(int state, int player)
@@ -366,7 +364,7 @@ void ConversionRun::NotifyInputState(int state, int player)
         return;
     slot->inputOpened = true;
     // While the abort question is open the player stays paused; Cancel resumes it.
-    if (AskingAbort)
+    if (AskingAbort || options.playAtOnce)
         return;
     try {
         slot->player->Play();
@@ -398,12 +396,16 @@ void ConversionRun::NotifyOutputState(int state, int player)
     Slot* slot = SlotAt(player);
     if (state != osClosed || !slot)
         return;
-    if (slot->checking) {
+    // The library tells of closes in the order they were asked: the first is the checked file's.
+    if (slot->closesAsked > 0)
+        --slot->closesAsked;
+    if (slot->checkIndex >= 0) {
         CheckOutput(*slot);
         if (!slot->closing)
             FileEnded();
     }
-    slot->closing = false;
+    if (slot->closesAsked == 0)
+        slot->closing = false;
     if (std::any_of(Slots.begin(), Slots.end(), [](const Slot& s) { return s.closing; }))
         return;
     OutputClosing = false;
@@ -500,16 +502,11 @@ void ConversionRun::Close()
     for (Slot& slot : Slots) {
         slot.running = false;
         ConversionPlayer& player = *slot.player;
-        if (slot.checking) {
-            // Its output is closing already; that close ends the run's wait too.
-            slot.closing = true;
-            OutputClosing = true;
-            continue;
-        }
         IgnoringLibraryErrors([&player] { player.Stop(); });
         IgnoringLibraryErrors([&player] { player.InputClose(); });
         IgnoringLibraryErrors([&] {
             player.OutputClose();
+            ++slot.closesAsked;
             slot.closing = true;
             OutputClosing = true;
         });

@@ -62,8 +62,11 @@ public:
 struct RunOptions {
     bool tags = true; // the wave files carry their sources' tags
     // A file is done only once its wave file is closed and holds what the library decoded, with
-    // its final sizes in its header (else the entry fails with a line of its own).
+    // its final sizes in its header (else the entry fails with a line of its own). Its player takes
+    // the next file meanwhile.
     bool verifyOutputs = false;
+    // Play is sent with the input, not on the library's input-opened event.
+    bool playAtOnce = false;
 };
 
 // Results of StartNextFile.
@@ -155,13 +158,17 @@ private:
     // A player and the file it converts.
     struct Slot {
         ConversionPlayer* player = nullptr;
-        int32_t index = -1;       // in RunList of its file; -1 while free
+        int32_t index = -1;       // in RunList of its file
         bool running = false;     // between its file's start and its end of input (or error)
         bool inputOpened = false; // the library reported the file's input open
-        bool checking = false;    // its output is closing, for its file to be checked
-        bool closing = false;     // Close() asked it to close its output
         quint64 frames = 0;       // what the library decoded of the file
         quint32 blockAlign = 0;
+        // The file before, whose output is closing to be checked, while the next one may run.
+        int32_t checkIndex = -1;
+        quint64 checkFrames = 0;
+        quint32 checkBlockAlign = 0;
+        int closesAsked = 0;      // output closes asked that the library hasn't told of yet
+        bool closing = false;     // Close() asked it to close its output
     };
 
     // Starts files on the free players; ScheduleClose once nothing runs and nothing more will start.
@@ -170,10 +177,11 @@ private:
     void FileEnded();
     void EndOfInput(Slot& slot);
     void CheckOutput(Slot& slot);
-    bool Busy(const Slot& slot) const { return slot.running || slot.checking; }
+    // Free for the next file: not running one (a file being checked doesn't hold its player).
+    static bool Busy(const Slot& slot) { return slot.running; }
+    static bool Idle(const Slot& slot) { return !slot.running && slot.checkIndex < 0; }
     Slot* SlotAt(int player);
     TFileParam* EntryOf(const Slot& slot) const;
-    TFileParam* CurrentEntry() const;
     void Fail(TFileParam& entry, const QString& line);
     // An entry's part is over: its report lines and its end go out once every earlier one's have.
     void Settle(int32_t index);

@@ -146,4 +146,27 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     EXPECT_EQ(view.closesScheduled, 1);
 }
 
+TEST_F(JobsTest, APlayerTakesTheNextFileWhileItsLastOneIsChecked)
+{
+    RunOptions options;
+    options.verifyOutputs = true;
+    options.playAtOnce = true;
+    EntryFolder& f = make(4, options);
+    run->StartRun();
+    EXPECT_EQ(players[0].calls, QStringList({"OutputOpen wav:" + f[0].WaveFile, "InputOpen " + f[0].FullPath, "Play"}))
+        << "played with its input";
+    run->NotifyInputState(isOpened, 0);
+    EXPECT_EQ(players[0].calls.last(), "Play") << "not played twice";
+    run->NotifyInputDecoded(10, 4, 0);
+    run->NotifyPlayerState(psEndOfInput, 0);
+    EXPECT_EQ(players[0].calls.mid(3), QStringList({"OutputClose", "OutputOpen wav:" + f[3].WaveFile,
+                                                    "InputOpen " + f[3].FullPath, "Play"}));
+    EXPECT_EQ(f[0].State, fsConverting) << "checked once closed";
+    run->NotifyOutputState(osClosed, 0); // a's wave file isn't there: it fails, d runs on
+    EXPECT_EQ(f[0].State, fsError);
+    EXPECT_EQ(f[3].State, fsConverting);
+    EXPECT_EQ(report.lines.size(), 1);
+    EXPECT_EQ(view.closesScheduled, 0);
+}
+
 } // namespace
