@@ -2,6 +2,10 @@
 
 #include "LameCodecDriver.h"
 
+#include <QtEndian>
+
+#include <algorithm>
+
 FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers)
     : manufacturerId_(manufacturerId)
     , productId_(productId)
@@ -48,10 +52,104 @@ std::vector<AcmOfferedFormat> FakeLayer3Driver::convertibleFormats(std::span<con
     return result;
 }
 
+bool FakeLayer3Driver::supports(std::span<const std::uint8_t>, std::span<const std::uint8_t>) const
+{
+    return false;
+}
+
+std::vector<std::uint8_t> FakeLayer3Driver::suggestFormat(std::span<const std::uint8_t>, std::uint16_t) const
+{
+    return {};
+}
+
 std::unique_ptr<AcmCodecStream> FakeLayer3Driver::openStream(std::span<const std::uint8_t>,
                                                              std::span<const std::uint8_t>)
 {
     return nullptr;
+}
+
+namespace {
+
+class FakeDecodingStream : public AcmCodecStream {
+public:
+    explicit FakeDecodingStream(std::uint16_t channels)
+        : frameSize_(2u * channels)
+    {
+    }
+
+    std::uint32_t destinationSizeFor(std::uint32_t sourceBytes) const override { return sourceBytes * frameSize_; }
+
+    AcmResult convert(AcmStreamHeader& header, std::uint32_t) override
+    {
+        const std::uint32_t bytes = std::min(header.sourceLength, header.destinationLength / frameSize_);
+        std::uint8_t* out = header.destination;
+        for (std::uint32_t i = 0; i < bytes; ++i)
+            for (std::uint32_t sample = 0; sample < frameSize_ / 2; ++sample, out += 2)
+                qToLittleEndian<std::int16_t>(static_cast<std::int16_t>((header.source[i] - 128) * 256), out);
+        header.sourceLengthUsed = bytes;
+        header.destinationLengthUsed = bytes * frameSize_;
+        return AcmResult::Ok;
+    }
+
+private:
+    std::uint32_t frameSize_;
+};
+
+} // namespace
+
+FakeDecodingDriver::FakeDecodingDriver(std::uint16_t formatTag)
+    : formatTag_(formatTag)
+{
+}
+
+AcmDriverDetails FakeDecodingDriver::details() const
+{
+    return AcmDriverDetails{1, formatTag_, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}};
+}
+
+void FakeDecodingDriver::showAbout(QWidget*) {}
+
+std::uint32_t FakeDecodingDriver::maxFormatSize() const
+{
+    return WaveFormat::Size;
+}
+
+std::vector<AcmOfferedFormat> FakeDecodingDriver::convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const
+{
+    return {};
+}
+
+std::optional<WaveFormat> FakeDecodingDriver::decodedFormat(std::span<const std::uint8_t> source) const
+{
+    const auto format = WaveFormat::fromBytes(source);
+    if (!format || format->formatTag != formatTag_ || format->channels < 1 || format->channels > 2)
+        return std::nullopt;
+    const auto blockAlign = static_cast<std::uint16_t>(2 * format->channels);
+    return WaveFormat{WaveFormatTagPcm, format->channels, format->samplesPerSec,
+                      format->samplesPerSec * blockAlign, blockAlign, 16, 0};
+}
+
+bool FakeDecodingDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
+{
+    const auto decoded = decodedFormat(source);
+    return decoded && WaveFormat::fromBytes(destination) == decoded;
+}
+
+std::vector<std::uint8_t> FakeDecodingDriver::suggestFormat(std::span<const std::uint8_t> source,
+                                                           std::uint16_t formatTag) const
+{
+    const auto decoded = formatTag == WaveFormatTagPcm ? decodedFormat(source) : std::nullopt;
+    if (!decoded)
+        return {};
+    const auto bytes = decoded->toBytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::unique_ptr<AcmCodecStream> FakeDecodingDriver::openStream(std::span<const std::uint8_t> source,
+                                                              std::span<const std::uint8_t>)
+{
+    ++streamsOpened;
+    return std::make_unique<FakeDecodingStream>(decodedFormat(source)->channels);
 }
 
 InstalledDriver::InstalledDriver(std::shared_ptr<AcmDriver> driver, AcmDriverPosition position)

@@ -4,6 +4,7 @@
 #include "AcmDriver.h"
 #include "WaveFormat.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
+    bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 
@@ -40,6 +43,30 @@ private:
     std::uint16_t manufacturerId_;
     std::uint16_t productId_;
     std::vector<FakeOffer> offers_;
+};
+
+// Decodes formats of one tag to 16-bit PCM of their rate and channels: every source byte b becomes
+// one sample frame whose samples are all `(b - 128) * 256`.
+class FakeDecodingDriver : public AcmDriver {
+public:
+    explicit FakeDecodingDriver(std::uint16_t formatTag);
+
+    AcmDriverDetails details() const override;
+    void showAbout(QWidget* parent) override;
+    std::uint32_t maxFormatSize() const override;
+    std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
+                                                     std::uint16_t formatTag) const override;
+    bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
+    std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
+                                               std::span<const std::uint8_t> destination) override;
+
+    int streamsOpened = 0;
+
+private:
+    std::optional<WaveFormat> decodedFormat(std::span<const std::uint8_t> source) const;
+
+    std::uint16_t formatTag_;
 };
 
 // Installs a driver until the guard ends.
