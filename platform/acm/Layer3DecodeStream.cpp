@@ -57,9 +57,13 @@ AcmResult Layer3DecodeStream::convert(AcmStreamHeader& header, std::uint32_t fla
 
     // Whole sample frames only; what does not fit waits for the next conversion.
     const std::size_t room = header.destinationLength - header.destinationLength % destination_.blockAlign;
-    const std::size_t given = std::min(room, pending_.size());
-    std::copy_n(pending_.begin(), given, header.destination);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(given));
+    const std::size_t given = std::min(room, pending_.size() - pendingAt_);
+    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_), given, header.destination);
+    pendingAt_ += given;
+    if (pendingAt_ == pending_.size()) {
+        pending_.clear();
+        pendingAt_ = 0;
+    }
     header.sourceLengthUsed = taken;
     header.destinationLengthUsed = static_cast<std::uint32_t>(given);
     return AcmResult::Ok;

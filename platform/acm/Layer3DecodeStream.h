@@ -19,8 +19,9 @@ public:
 private:
     WaveFormat destination_;
     std::unique_ptr<Mpg123Decoder> decoder_;
-    // Decoded PCM that did not fit into an earlier destination; it goes out first.
+    // Decoded PCM from pendingAt_ on did not fit into an earlier destination; it goes out first.
     std::vector<std::uint8_t> pending_;
+    std::size_t pendingAt_ = 0;
     bool ended_ = false;
 };
 
