@@ -5,11 +5,11 @@
 //      at most 2 % more). The window closes 200 ms after its last file by design; that delay is
 //      printed on its own and left out of the ratio.
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
-#include "BenchTiming.h"
-#include "ConvProc.h"
-#include "ConsoleConversion.h"
-#include "ConvertCommand.h"
-#include "XaudioPlayer.h"
+#include "bench/BenchTiming.h"
+#include "forms/ConvProc.h"
+#include "cli/ConsoleConversion.h"
+#include "cli/ConvertCommand.h"
+#include "xaudio/XaudioPlayer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // Adding 1000 real MP3 files to the main window's list against the reader alone on the same files,
 // side by side, both from the page cache; and how often the window repainted meanwhile.
-#include "BenchTiming.h"
-#include "BriskoComm.h"
-#include "EventPump.h"
-#include "Forms.h"
-#include "Kelpie.h"
-#include "Startup.h"
-#include "briskomain.h"
+#include "bench/BenchTiming.h"
+#include "settings/BriskoComm.h"
+#include "app/EventPump.h"
+#include "app/Forms.h"
+#include "reader/Kelpie.h"
+#include "app/Startup.h"
+#include "forms/briskomain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

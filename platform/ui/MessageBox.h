@@ -2,22 +2,14 @@
 // Modal message boxes with the programs' fixed result codes. Tests install an answerer that replies
 // in place of a person and sees what would have been shown.
 
+#include "ModalResult.h"
+
 #include <QString>
 #include <functional>
 
 class QWidget;
 
 namespace msgbox {
-
-enum Result : int {
-    mrNone = 0,
-    mrOk = 1,
-    mrCancel = 2,
-    mrYes = 6,
-    mrNo = 7,
-    mrNoToAll = 9,
-    mrYesToAll = 10,
-};
 
 enum class Icon { None, Information, Question, Warning, Error };
 

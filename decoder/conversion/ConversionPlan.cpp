@@ -1,0 +1,66 @@
+#include "conversion/ConversionPlan.h"
+
+#include "filelist/FileNameRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+std::vector<TFileParam*> CollectRunList(const std::vector<ListRow>& rows)
+{
+    const bool anySelected = std::any_of(rows.begin(), rows.end(), [](const ListRow& row) { return row.selected; });
+    std::vector<TFileParam*> runList;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const ListRow& row = rows[index];
+        if (anySelected && !row.selected)
+            continue;
+        if (!row.entry)
+            continue;
+        row.entry->Index = int32_t(index);
+        if (row.entry->Status == 3)
+            continue;
+        row.entry->State = fsIdle;
+        runList.push_back(row.entry);
+    }
+    return runList;
+}
+
+QString WithTrailingSeparator(const QString& folder)
+{
+    if (folder.endsWith(u'/') || folder.endsWith(QDir::separator()))
+        return folder;
+    return folder + QDir::separator();
+}
+
+QString WaveFilePath(const TFileParam& entry, bool specifyOutputFolder, const QString& outputFolder)
+{
+    const QString wave = QStringLiteral(".WAV");
+    if (specifyOutputFolder)
+        return WithTrailingSeparator(outputFolder) + ChangeFileExt(entry.FileName, wave);
+    return ChangeFileExt(entry.FullPath, wave);
+}
+
+void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutputFolder, const QString& outputFolder)
+{
+    for (TFileParam* entry : entries)
+        entry->WaveFile = WaveFilePath(*entry, specifyOutputFolder, outputFolder);
+}
+
+bool IsExistingFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+FolderCheck PrepareOutputFolder(const QString& folder, const std::function<bool(const QString&)>& confirmCreate,
+                                const std::function<void(const QString&)>& reportFailure)
+{
+    if (IsExistingFolder(folder))
+        return FolderCheck::Ready;
+    if (!confirmCreate("The output folder '" + folder + "' not existing, Do you want create it?"))
+        return FolderCheck::Declined;
+    if (folder.isEmpty() || !QDir().mkdir(folder)) {
+        reportFailure("The output folder '" + folder + "' can't be create, plase check options! ");
+        return FolderCheck::CreateFailed;
+    }
+    return FolderCheck::Ready;
+}

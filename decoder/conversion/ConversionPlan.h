@@ -1,0 +1,36 @@
+#pragma once
+// What the Convert command works out before a run: which entries take part, the output folder,
+// and each entry's wave file.
+
+#include "settings/BriskoComm.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// A row of the file list as the Convert command sees it.
+struct ListRow {
+    TFileParam* entry = nullptr;
+    bool selected = false;
+};
+
+// The selected rows, or all rows when none is selected, in row order; rows without an entry and
+// entries that aren't MPEG audio are left out. Each entry taken gets its row index and fsIdle.
+std::vector<TFileParam*> CollectRunList(const std::vector<ListRow>& rows);
+
+// The folder followed by a separator unless it ends in one.
+QString WithTrailingSeparator(const QString& folder);
+
+// The entry's file name in the output folder, or its source path, with the extension ".WAV".
+QString WaveFilePath(const TFileParam& entry, bool specifyOutputFolder, const QString& outputFolder);
+void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutputFolder, const QString& outputFolder);
+
+// The path's attributes can be read and say it is a folder.
+bool IsExistingFolder(const QString& path);
+
+enum class FolderCheck { Ready, Declined, CreateFailed };
+
+// A missing output folder is created (that single folder; its parent must exist) when
+// `confirmCreate` agrees to the question it is given; a failed creation goes to `reportFailure`.
+FolderCheck PrepareOutputFolder(const QString& folder, const std::function<bool(const QString&)>& confirmCreate,
+                                const std::function<void(const QString&)>& reportFailure);

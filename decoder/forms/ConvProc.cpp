@@ -1,0 +1,255 @@
+#include "forms/ConvProc.h"
+
+#include "forms/widgets/DirLabel.h"
+#include "app/EventWait.h"
+#include "app/Forms.h"
+#include "ui/MessageBox.h"
+#include "forms/OverwriteConfirm.h"
+#include "settings/ProductInfo.h"
+#include "conversion/XaudioConversionPlayer.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// How long the end of a run waits for the library to close the output; marked wave files are
+// deleted then at the latest.
+constexpr int OutputCloseWaitMs = 2000;
+
+QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
+TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    StateLabel = NamedLabel(QStringLiteral("Converting in progress"), "StateLabel", this);
+    QFont bold = StateLabel->font();
+    bold.setBold(true);
+    StateLabel->setFont(bold);
+    lblWebAddress = NamedLabel(QString::fromLatin1(product::HomePage), "lblWebAddress", this);
+    dirlabelSource = new TDirLabel(this);
+    dirlabelSource->setObjectName(QStringLiteral("dirlabelSource"));
+    dirlabelDest = new TDirLabel(this);
+    dirlabelDest->setObjectName(QStringLiteral("dirlabelDest"));
+    STxtFileNumber = NamedLabel(QStringLiteral("File 1 of 1."), "STxtFileNumber", this);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 400);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    Button1 = new QPushButton(QStringLiteral("&Abort"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, &TConvForm::Button1Click);
+    CloseTimer = new QTimer(this);
+    CloseTimer->setObjectName(QStringLiteral("CloseTimer"));
+    CloseTimer->setInterval(200);
+    connect(CloseTimer, &QTimer::timeout, this, &TConvForm::CloseTimerTimer);
+    XaudioPlayer = new TXaudioPlayer(this);
+    XaudioPlayer->setObjectName(QStringLiteral("XaudioPlayer"));
+    XaudioPlayer->setPriority(2);
+    player = std::make_unique<XaudioConversionPlayer>(*XaudioPlayer);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, this, &TConvForm::XaudioPlayerNotifyPlayerState);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, this, &TConvForm::XaudioPlayerNotifyInputState);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, this, &TConvForm::XaudioPlayerNotifyInputPosition);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyOutputState, this, &TConvForm::XaudioPlayerNotifyOutputState);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyError, this, &TConvForm::XaudioPlayerNotifyError);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(StateLabel, 0, 0, 1, 2);
+    grid->addWidget(lblWebAddress, 0, 2, Qt::AlignRight);
+    grid->addWidget(NamedLabel(QStringLiteral("Source:"), nullptr, this), 1, 0);
+    grid->addWidget(dirlabelSource, 1, 1, 1, 2);
+    grid->addWidget(NamedLabel(QStringLiteral("Dest:"), nullptr, this), 2, 0);
+    grid->addWidget(dirlabelDest, 2, 1, 1, 2);
+    grid->addWidget(STxtFileNumber, 3, 0, 1, 3);
+    grid->addWidget(ProgressBar, 4, 0, 1, 3);
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(NamedLabel(QStringLiteral("0%"), nullptr, this));
+    scale->addStretch();
+    scale->addWidget(NamedLabel(QStringLiteral("50%"), nullptr, this));
+    scale->addStretch();
+    scale->addWidget(NamedLabel(QStringLiteral("100%"), nullptr, this));
+    grid->addLayout(scale, 5, 0, 1, 3);
+    grid->addWidget(Button1, 6, 0, 1, 3, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    setFixedSize(440, sizeHint().height());
+
+    FormCreate();
+}
+
+TConvForm::~TConvForm()
+{
+    FormDestroy();
+}
+
+// The run goes first; the player component goes with the window's children.
+void TConvForm::FormDestroy()
+{
+    run.reset();
+}
+
+void TConvForm::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Brisko"));
+    CloseTimer->stop();
+    try {
+        XaudioPlayer->Init();
+    } catch (const XaudioError& error) {
+        // Every later run reports each of its files as a decoder error.
+        msgbox::show(this, QString::fromLocal8Bit(error.what()), msgbox::ErrorCaption, msgbox::Icon::Error);
+    }
+}
+
+const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorReport& report, bool& overwritePrompt)
+{
+    ConversionView& view = *this;
+    run = std::make_unique<ConversionRun>(*player, view, report, overwritePrompt);
+    run->SetRunList(std::move(runList));
+    runStarted = false;
+    exec();
+    // The run is over when its last wave file is complete (and, after an abort that asked to
+    // delete, gone).
+    ProcessEventsUntil([this] { return !run->outputClosing(); }, OutputCloseWaitMs);
+    run->DeleteMarkedFiles();
+    return *run;
+}
+
+void TConvForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The run starts once the window is up, so that its first question shows over it.
+    QMetaObject::invokeMethod(this, &TConvForm::FormShow, Qt::QueuedConnection);
+}
+
+void TConvForm::FormShow()
+{
+    if (!run || runStarted || !isVisible())
+        return;
+    runStarted = true;
+    run->StartRun();
+}
+
+void TConvForm::done(int result)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose)
+        return;
+    FormClose();
+    QDialog::done(result);
+}
+
+void TConvForm::FormCloseQuery(bool& CanClose)
+{
+    CanClose = !run || run->CloseQuery();
+}
+
+void TConvForm::FormClose()
+{
+    CloseTimer->stop();
+    if (run)
+        run->Close();
+}
+
+void TConvForm::Button1Click()
+{
+    close();
+}
+
+void TConvForm::CloseTimerTimer()
+{
+    if (run && run->closeDeferred())
+        return; // the abort question is open; its answer decides
+    if (run)
+        run->Finish();
+    CloseTimer->stop();
+    close();
+}
+
+void TConvForm::XaudioPlayerNotifyPlayerState(int State)
+{
+    if (run)
+        run->NotifyPlayerState(State);
+}
+
+void TConvForm::XaudioPlayerNotifyInputState(int State)
+{
+    if (run)
+        run->NotifyInputState(State);
+}
+
+void TConvForm::XaudioPlayerNotifyInputPosition(quint32 Offset, quint32 Range)
+{
+    if (run)
+        run->NotifyInputPosition(Offset, Range);
+}
+
+void TConvForm::XaudioPlayerNotifyOutputState(int State)
+{
+    if (run)
+        run->NotifyOutputState(State);
+}
+
+void TConvForm::XaudioPlayerNotifyError()
+{
+    if (run)
+        run->NotifyError();
+}
+
+void TConvForm::ShowFile(const TFileParam& entry, int number, int count)
+{
+    dirlabelSource->setPath(entry.FullPath);
+    dirlabelDest->setPath(entry.WaveFile);
+    STxtFileNumber->setText(QStringLiteral("File %1 of %2.").arg(number).arg(count));
+    ProgressBar->setValue(ProgressBar->minimum());
+}
+
+void TConvForm::ShowProgress(quint32 offset, quint32 range)
+{
+    const int span = ProgressBar->maximum() - ProgressBar->minimum();
+    ProgressBar->setValue(ProgressBar->minimum() + ProgressPosition(offset, range, span));
+    repaint();
+}
+
+void TConvForm::ShowPlayerState(const QString& text)
+{
+    StateLabel->setText(text);
+}
+
+OverwriteReply TConvForm::AskOverwrite(const QString& waveFile)
+{
+    ConfirmOvwrtForm->stxtFileName->setText('"' + waveFile + '"');
+    const int answer = ConfirmOvwrtForm->exec();
+    return {answer, ConfirmOvwrtForm->chkbAlwaysOverwrite->isChecked()};
+}
+
+int TConvForm::AskAbort()
+{
+    return msgbox::show(
+        this, QStringLiteral("\r\nYou are abort the conversion, Would you want delete all converted wave file(s)?\r\n"),
+        QStringLiteral("confirmation"), msgbox::Icon::Question, msgbox::Buttons::YesNoCancel);
+}
+
+void TConvForm::ShowEntryState(const TFileParam& entry)
+{
+    if (ShowRowState)
+        ShowRowState(entry);
+}
+
+void TConvForm::ScheduleClose()
+{
+    CloseTimer->start();
+}

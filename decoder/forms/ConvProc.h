@@ -1,0 +1,77 @@
+#pragma once
+// The conversion window: runs a batch modally. It shows the run's progress, asks its questions and
+// forwards the player's events and the user's close to the run, which decides.
+
+#include "conversion/ConversionRun.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ErrorReport;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class TDirLabel;
+class TXaudioPlayer;
+class XaudioConversionPlayer;
+
+class TConvForm : public QDialog, private ConversionView {
+    Q_OBJECT
+public:
+    explicit TConvForm(QWidget* parent = nullptr);
+    ~TConvForm() override;
+
+    // Converts the entries, in order, modally. Returns when the run is over or aborted and the
+    // library has closed the last wave file (after an abort that asked to delete, once this run's
+    // wave files are gone). The run's results stay readable until the next Execute.
+    const ConversionRun& Execute(std::vector<TFileParam*> runList, ErrorReport& report, bool& overwritePrompt);
+
+    // Writes an entry's state into its row of the file list (an abort marks rows at once).
+    std::function<void(const TFileParam&)> ShowRowState;
+
+    QLabel* StateLabel;
+    QLabel* lblWebAddress;
+    TDirLabel* dirlabelSource;
+    TDirLabel* dirlabelDest;
+    QLabel* STxtFileNumber;
+    QProgressBar* ProgressBar;
+    QPushButton* Button1;
+    QTimer* CloseTimer;
+    TXaudioPlayer* XaudioPlayer;
+
+    // Every way of closing (Abort, Escape, the close box, the close timer) comes here.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+    void FormDestroy();
+    void Button1Click();
+    void CloseTimerTimer();
+    void XaudioPlayerNotifyPlayerState(int State);
+    void XaudioPlayerNotifyInputState(int State);
+    void XaudioPlayerNotifyInputPosition(quint32 Offset, quint32 Range);
+    void XaudioPlayerNotifyOutputState(int State);
+    void XaudioPlayerNotifyError();
+
+    // What the run shows and asks through this window.
+    void ShowFile(const TFileParam& entry, int number, int count) override;
+    void ShowProgress(quint32 offset, quint32 range) override;
+    void ShowPlayerState(const QString& text) override;
+    OverwriteReply AskOverwrite(const QString& waveFile) override;
+    int AskAbort() override;
+    void ShowEntryState(const TFileParam& entry) override;
+    void ScheduleClose() override;
+
+    std::unique_ptr<XaudioConversionPlayer> player;
+    std::unique_ptr<ConversionRun> run;
+    bool runStarted = false;
+};

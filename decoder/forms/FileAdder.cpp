@@ -1,0 +1,72 @@
+#include "forms/FileAdder.h"
+#include "filelist/FileEntryReader.h"
+
+#include "app/EventPump.h"
+#include "forms/FileList.h"
+#include "ui/MessageBox.h"
+
+#include <QScopeGuard>
+#include <exception>
+
+namespace {
+
+constexpr qsizetype ReadErrorsShown = 20;
+
+} // namespace
+
+FileAdder::FileAdder(FileList& list, EntryReader readEntry, QWidget* messageParent)
+    : list_(list)
+    , readEntry_(std::move(readEntry))
+    , messageParent_(messageParent)
+{
+}
+
+QString FileAdder::LimitMessage()
+{
+    return QStringLiteral("You should never added more than 1000 files to MP3 list.");
+}
+
+bool FileAdder::AddFiles(const QStringList& paths)
+{
+    pending_ += paths;
+    if (adding_)
+        return false;
+    {
+        adding_ = true;
+        const auto done = qScopeGuard([this] { adding_ = false; });
+        while (!pending_.isEmpty()) {
+            if (list_.count() >= FileList::MaxRows) {
+                msgbox::show(messageParent_, LimitMessage(), QStringLiteral("Information"), msgbox::Icon::Error);
+                pending_.clear(); // with what arrived while the box was up
+                break;
+            }
+            AddOne(pending_.takeFirst());
+            ProcessEventsNowAndThen();
+        }
+    }
+    ReportReadErrors();
+    return true;
+}
+
+void FileAdder::AddOne(const QString& path)
+{
+    // A path in the list already is passed over before it is read: the read would be thrown away.
+    if (list_.FindFile(path) >= 0)
+        return;
+    try {
+        list_.Append(readEntry_(path));
+    } catch (const std::exception&) {
+        readErrors_.append(ReadErrorLine(path));
+    }
+}
+
+void FileAdder::ReportReadErrors()
+{
+    if (readErrors_.isEmpty())
+        return;
+    QStringList lines = readErrors_.mid(0, ReadErrorsShown);
+    if (readErrors_.size() > ReadErrorsShown)
+        lines << QStringLiteral("... and %1 more.").arg(readErrors_.size() - ReadErrorsShown);
+    readErrors_.clear();
+    msgbox::show(messageParent_, lines.join(u'\n'), QStringLiteral("Error"), msgbox::Icon::Error);
+}

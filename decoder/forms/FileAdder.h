@@ -1,0 +1,37 @@
+#pragma once
+// Adding files to the list (AddFiles): each path is read into an entry and gets a row, up to the
+// list's limit; paths already in the list are passed over. Files whose handling fails are skipped
+// and listed in one error box after the add.
+
+#include "settings/BriskoComm.h"
+
+#include <QStringList>
+#include <functional>
+
+class FileList;
+class QWidget;
+
+class FileAdder {
+public:
+    using EntryReader = std::function<TFileParam(const QString& path)>;
+
+    FileAdder(FileList& list, EntryReader readEntry, QWidget* messageParent);
+
+    // Adds the paths in order. Events are processed now and then, so the window repaints and takes
+    // commands; paths given while an add is under way (a drop, say) join it, and the call returns
+    // false at once. True when this call did the adding.
+    bool AddFiles(const QStringList& paths);
+
+    static QString LimitMessage();
+
+private:
+    void AddOne(const QString& path);
+    void ReportReadErrors();
+
+    FileList& list_;
+    EntryReader readEntry_;
+    QWidget* messageParent_;
+    bool adding_ = false;
+    QStringList pending_;
+    QStringList readErrors_;
+};

@@ -1,0 +1,84 @@
+// The main window's Convert command: collecting the run, the output folder, the wave file names,
+// the conversion window, and what follows the run.
+#include "settings/BriskoComm.h"
+#include "app/CommandRunner.h"
+#include "conversion/CompletionSound.h"
+#include "forms/ConvProc.h"
+#include "conversion/ConversionPlan.h"
+#include "conversion/ConversionRun.h"
+#include "conversion/EndOfRun.h"
+#include "app/Forms.h"
+#include "ui/MessageBox.h"
+#include "forms/MsgDisp.h"
+#include "shell/Shell.h"
+#include "forms/briskomain.h"
+
+#include <QAction>
+
+namespace {
+
+class MainFormEndOfRun : public EndOfRunActions {
+public:
+    explicit MainFormEndOfRun(FileList& files) : files(files) {}
+
+    int RowCount() const override { return files.count(); }
+    TFileParam* RowEntry(int row) const override { return files.entryAt(row); }
+    void ShowRowState(int row, int32_t) override { files.ShowState(row); }
+    void PlayDoneSound() override { PlayCompletionSound(); }
+    void ShowErrorReport() override { DispForm->Execute(Config->ShowErrorMessage); }
+    void OpenFolder(const QString& path) override { shell::open(path); } // a failure shows nothing
+
+private:
+    FileList& files;
+};
+
+} // namespace
+
+void TMainForm::ConnectConversion()
+{
+    BindCommand(ConvMP3Action, [this] { ConvMP3ActionExecute(); });
+}
+
+void TMainForm::ConvMP3ActionExecute()
+{
+    if (Files.count() == 0) {
+        msgbox::show(this, QStringLiteral("Add MP3 file first, Please."), msgbox::InformationCaption);
+        return;
+    }
+    if (Config->PromptCheckOption)
+        ConfigActionExecute();
+    ConvertFiles();
+}
+
+void TMainForm::ConvertFiles()
+{
+    std::vector<ListRow> rows;
+    for (int row = 0; row < Files.count(); ++row)
+        rows.push_back({Files.entryAt(row), Files.isSelected(row)});
+    std::vector<TFileParam*> runList = CollectRunList(rows);
+    if (runList.empty())
+        return;
+
+    if (Config->SpecifyOutputFolder) {
+        const FolderCheck folder = PrepareOutputFolder(
+            Config->OutputFolder,
+            [this](const QString& question) {
+                return msgbox::show(this, question, msgbox::ConfirmationCaption, msgbox::Icon::Question,
+                                    msgbox::Buttons::OkCancel) == msgbox::mrOk;
+            },
+            [this](const QString& failure) {
+                msgbox::show(this, failure, msgbox::ErrorCaption, msgbox::Icon::Error);
+            });
+        if (folder != FolderCheck::Ready)
+            return;
+    }
+    AssignWaveFiles(runList, Config->SpecifyOutputFolder, Config->OutputFolder);
+
+    ConvForm->ShowRowState = [this](const TFileParam& entry) { Files.ShowState(entry.Index); };
+    const ConversionRun& run = ConvForm->Execute(std::move(runList), *DispForm, Config->OverwritePrompt);
+
+    const EndOfRunSettings settings{Config->PlaySound, Config->ShowErrorMessage, Config->SpecifyOutputFolder,
+                                    Config->OpenOutputFolder, Config->OutputFolder};
+    MainFormEndOfRun actions(Files);
+    FinishConversionRun(run, settings, *DispForm, actions);
+}

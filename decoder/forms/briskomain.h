@@ -1,0 +1,136 @@
+#pragma once
+// Brisko's main window: the action list with its menus, tool bar and the list's context menu, the
+// file list, the drag hint, the information panel and the status bar. Commands of their own work
+// (the file list, conversion, playback, the information panel) are added to the actions by their
+// owners through BindCommand (CommandRunner.h).
+
+#include "forms/FileAdder.h"
+#include "forms/FileList.h"
+#include "reader/Kelpie.h"
+#include "filelist/ListTotals.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolBar;
+class QTreeWidget;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The action list; each action's "category" property names its category.
+    QAction* AddAction;
+    QAction* DeleteAction;
+    QAction* ClearAction;
+    QAction* ExitAction;
+    QAction* SelectAllAction;
+    QAction* InvertSelectAction;
+    QAction* ConvMP3Action;
+    QAction* LaunchAction;
+    QAction* PlayAction;
+    QAction* ConfigAction;
+    QAction* AboutAction;
+    QAction* VisiteAction;
+    QAction* HelpAction;
+    QAction* MpegInfoAction; // checkable: its check mark is the Option menu's "Show MP3 Info" tick
+
+    QMenu* FileMenu;
+    QMenu* ActionMenu;
+    QMenu* OptionMenu;
+    QMenu* HelpMenu;
+    QToolBar* ToolBar1;
+
+    // The list's context menu and its items, which can be hidden on their own.
+    QMenu* FilePopupMenu;
+    QAction* popmConv;
+    QAction* popmPlay;
+    QAction* popmSelectall;
+    QAction* popmInvertselection;
+    QAction* popmDelete;
+    QAction* popmClearall;
+
+    QStatusBar* StatusBar;
+    std::array<QLabel*, 2> StatusPanels; // 250 and 200 pixels wide
+    QFrame* AudioFileInfoPanel;
+    QLabel* Label1; // "MP3 Info:"
+    QPlainTextEdit* MPEGInfoMemo;
+    QFrame* Panel1;
+    QTreeWidget* FileListView; // columns Name, Time, Size, Path, State
+    QLabel* DragHintPanel;
+
+    TMPEGAudio MPEGAudio; // the reader for every file added to the list
+    FileList Files;       // the rows of FileListView with their entries
+    ListTotals Totals;    // recomputed by CalcTotals
+
+    void FormCreate();
+    void FormShow();
+    // Centres DragHintPanel over the list when it is visible.
+    void FormResize();
+    void FormClose();
+    void FilePopupMenuPopup();
+
+    void LaunchActionExecute();
+    void VisiteActionExecute();
+    void HelpActionExecute();
+    void ConfigActionExecute();
+    void AboutActionExecute();
+
+    // The file list.
+    void AddActionExecute();
+    // Names dropped on the list or given on the command line: accepted extensions only (folders and
+    // other files are passed over), playlists expanded, the order kept.
+    void AppMessage(const QStringList& droppedNames);
+    // Files and playlists named on the command line, added as a drop would add them.
+    void OpenCommandLineFiles(const QStringList& arguments);
+    void AddFiles(const QStringList& paths);
+    int FindFile(const QString& path) const;
+    void CalcTotals();
+    void UpdateStatusBar();
+    void DeleteActionExecute();
+    void ClearActionExecute();
+    void SelectAllActionExecute();
+    void InvertSelectActionExecute();
+    // Playback: the first selected readable row, shown modally in the playback window; nothing is
+    // shown when no selected row is readable.
+    void PlaySelected();
+    void PlayActionExecute();
+    void FileListViewDblClick();
+    void FileListViewSelectItem(int row, bool selected);
+
+    // The information panel.
+    void ShowMpegInfo(const TFileParam& entry);
+    void MpegInfoActionExecute();
+
+    // Conversion: the Convert command, and the whole run as the main window sees it.
+    void ConvMP3ActionExecute();
+    void ConvertFiles();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePopupMenu();
+    void CreateStatusBar();
+    void CreateControls();
+    void ConnectFileList();
+    void ConnectPlayback();
+    void ConnectConversion();
+
+    bool FirstShown = false;
+    FileAdder Adder;
+};

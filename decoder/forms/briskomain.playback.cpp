@@ -1,0 +1,35 @@
+// The main window's Play command: the list's pick goes to the playback window.
+#include "app/CommandRunner.h"
+#include "app/Forms.h"
+#include "forms/MP3Player.h"
+#include "forms/briskomain.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+void TMainForm::ConnectPlayback()
+{
+    BindCommand(PlayAction, [this] { PlayActionExecute(); });
+    connect(FileListView, &QTreeWidget::itemDoubleClicked, this,
+            [this] { RunCommand([this] { FileListViewDblClick(); }); });
+}
+
+void TMainForm::PlayActionExecute()
+{
+    PlaySelected();
+}
+
+void TMainForm::FileListViewDblClick()
+{
+    PlaySelected();
+}
+
+void TMainForm::PlaySelected()
+{
+    PlayerForm->PlayList.clear();
+    TFileParam* pick = Files.PlaybackPick();
+    if (!pick)
+        return;
+    PlayerForm->PlayList.append(pick);
+    PlayerForm->exec();
+}

@@ -1,0 +1,161 @@
+// The command line's arguments, its terminal face and its summary, with a recording player.
+#include "cli/ConsoleConversion.h"
+#include "cli/Interrupt.h"
+#include "tests/support/RunFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace {
+
+TEST(ConvertArguments, Usage)
+{
+    struct Case {
+        QStringList arguments;
+        bool ok;
+        QString folder;
+        OverwriteRule rule;
+        QStringList inputs;
+    };
+    const std::vector<Case> cases = {
+        {{"--convert", "a.mp3", "b.m3u"}, true, {}, OverwriteRule::AskOnTerminal, {"a.mp3", "b.m3u"}},
+        {{"--convert", "--output-folder", "/out", "--overwrite", "a.mp3"}, true, "/out", OverwriteRule::Overwrite, {"a.mp3"}},
+        {{"--convert", "--output-folder=/o", "--no-overwrite", "a.mp3"}, true, "/o", OverwriteRule::Keep, {"a.mp3"}},
+        {{"--convert", "--", "--overwrite.mp3"}, true, {}, OverwriteRule::AskOnTerminal, {"--overwrite.mp3"}},
+        {{"--convert"}, false, {}, {}, {}},
+        {{"--convert", "--overwrite", "--no-overwrite", "a.mp3"}, false, {}, {}, {}},
+        {{"--convert", "--output-folder"}, false, {}, {}, {}},
+        {{"--convert", "--output-folder=", "a.mp3"}, false, {}, {}, {}},
+        {{"--convert", "--output-folder", "/a", "--output-folder", "/b", "a.mp3"}, false, {}, {}, {}},
+        {{"--convert", "--bogus", "a.mp3"}, false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const auto options = ParseConvertArguments(c.arguments, error);
+        const std::string what = c.arguments.join(' ').toStdString();
+        ASSERT_EQ(options.has_value(), c.ok) << what;
+        if (!options) {
+            EXPECT_FALSE(error.isEmpty()) << what;
+            continue;
+        }
+        EXPECT_EQ(options->outputFolder.value_or(QString()), c.folder) << what;
+        EXPECT_EQ(options->overwrite, c.rule) << what;
+        EXPECT_EQ(options->inputs, c.inputs) << what;
+    }
+    EXPECT_TRUE(IsConvertCommand({"--convert", "x"}));
+    EXPECT_FALSE(IsConvertCommand({"a.mp3", "--convert"}));
+    EXPECT_FALSE(IsConvertCommand({}));
+}
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void start(OverwriteRule rule, const std::string& answers, bool terminal)
+    {
+        input.str(answers);
+        view = std::make_unique<ConsoleView>(output, terminal ? &input : nullptr, rule, false);
+        view->onRunOver = [this] { ++over; };
+        overwritePrompt = rule != OverwriteRule::Overwrite;
+        run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
+        run->SetRunList(files.list());
+        run->StartRun();
+        while (run->fileRunning()) {
+            run->NotifyInputState(isOpened);
+            run->NotifyInputPosition(1, 3);
+            run->NotifyPlayerState(psEndOfInput);
+        }
+    }
+    QStringList lines() const { return QString::fromStdString(output.str()).split('\n', Qt::SkipEmptyParts); }
+
+    EntryFolder files{3};
+    std::ostringstream output;
+    std::istringstream input;
+    FakePlayer player;
+    ErrorLines errors;
+    bool overwritePrompt = true;
+    std::unique_ptr<ConsoleView> view;
+    std::unique_ptr<ConversionRun> run;
+    int over = 0;
+};
+
+TEST_F(ConsoleTest, OneLinePerFileWithItsOutcome)
+{
+    files.existingWave(1);
+    start(OverwriteRule::AskOnTerminal, "", false);
+    EXPECT_EQ(over, 1);
+    const QStringList expected = {
+        "File 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile + ": done",
+        "File 2 of 3.   0% " + files[1].FullPath + " -> " + files[1].WaveFile + ": skipped",
+        "File 3 of 3. 100% " + files[2].FullPath + " -> " + files[2].WaveFile + ": done"};
+    EXPECT_EQ(lines(), expected) << "without a terminal an existing wave file is kept";
+    EXPECT_EQ(EntryFolder::read(files[1].WaveFile), "old");
+    EXPECT_EQ(SummaryLine(TallyRun(*run, 2), false), "2 done, 1 skipped, 2 failed.");
+}
+
+TEST_F(ConsoleTest, TheTerminalIsAskedUntilItGivesOneOfTheFiveAnswers)
+{
+    files.existingWave(0);
+    files.existingWave(1);
+    files.existingWave(2);
+    start(OverwriteRule::AskOnTerminal, "what\ny\nO\n", true);
+    const QString out = QString::fromStdString(output.str());
+    const QString question = "\" exists. Overwrite? [y]es, yes to [a]ll, [n]o, n[o] to all, [c]ancel: ";
+    EXPECT_EQ(out.count(question), 3) << "asked twice about a, once about b, never about c";
+    EXPECT_EQ(std::vector<int>({files[0].State, files[1].State, files[2].State}),
+              std::vector<int>({fsDone, fsIdle, fsIdle}));
+    EXPECT_TRUE(overwritePrompt) << "the command line changes no setting";
+}
+
+TEST_F(ConsoleTest, TheEndOfTheTerminalInputCancels)
+{
+    files.existingWave(1);
+    start(OverwriteRule::AskOnTerminal, "", true);
+    EXPECT_EQ(std::vector<int>({files[0].State, files[1].State, files[2].State}),
+              std::vector<int>({fsDone, fsIdle, fsIdle}));
+    EXPECT_EQ(over, 1);
+}
+
+TEST_F(ConsoleTest, KeepAndOverwriteRules)
+{
+    files.existingWave(0);
+    start(OverwriteRule::Keep, "y\n", true);
+    EXPECT_EQ(files[0].State, fsIdle);
+    EXPECT_FALSE(QString::fromStdString(output.str()).contains("Overwrite?"));
+
+    start(OverwriteRule::Overwrite, "", true);
+    EXPECT_EQ(files[0].State, fsDone);
+}
+
+TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
+{
+    input.str("");
+    view = std::make_unique<ConsoleView>(output, nullptr, OverwriteRule::Keep, false);
+    run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
+    run->SetRunList(files.list());
+    run->StartRun();
+    run->NotifyInputState(isOpened);
+    run->NotifyPlayerState(psEndOfInput);
+    run->NotifyInputState(isOpened);
+    ASSERT_TRUE(run->CloseQuery());
+    EXPECT_FALSE(run->deletePending());
+    view->LeaveFile();
+    EXPECT_TRUE(lines().last().endsWith(": aborted"));
+    EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),
+              "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile +
+                  "' as a partial WAV file.");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Interrupt, TheSignalIsNotedNotObeyed)
+{
+    CatchInterrupts();
+    EXPECT_FALSE(Interrupted());
+    std::raise(SIGINT);
+    EXPECT_TRUE(Interrupted());
+}
+
+} // namespace

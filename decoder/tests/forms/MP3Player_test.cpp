@@ -1,0 +1,227 @@
+// The playback window with the real decoding library, playing into the test sound server.
+#include "forms/MP3Player.h"
+
+#include "settings/BriskoComm.h"
+#include "forms/widgets/DirLabel.h"
+#include "ui/MessageBox.h"
+#include "audio/tests/MonitorRecorder.h"
+#include "tests/support/MpegTestFiles.h"
+#include "tests/support/Recorders.h"
+#include "xaudio/XaudioPlayer.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Wait = 10000;
+
+// Mono 22050 Hz at 32 kbit/s, from the helper's stereo 44100 Hz tone.
+const QStringList Mono22k = {"-m", "m", "--resample", "22.05", "-b", "32"};
+const QStringList Stereo128 = {"-b", "128"};
+
+TFileParam entryFor(const QString& path)
+{
+    TFileParam entry;
+    entry.FullPath = path;
+    entry.FileName = QFileInfo(path).fileName();
+    return entry;
+}
+
+bool waitForState(const TPlayerForm& form, const QString& state, int timeout = Wait)
+{
+    return QTest::qWaitFor([&] { return form.StateLabel->text() == state; }, timeout);
+}
+
+// Shows the window for one entry as the Play command does, but without blocking the test.
+void play(TPlayerForm& form, TFileParam& entry)
+{
+    form.PlayList.clear();
+    form.PlayList.append(&entry);
+    form.open();
+}
+
+void closeAndWaitForStop(TPlayerForm& form)
+{
+    if (form.isVisible())
+        form.Button1->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(waitForState(form, "Stopped")) << form.StateLabel->text().toStdString();
+}
+
+} // namespace
+
+TEST(PlayerForm, StartsReadyWithItsDesignTexts)
+{
+    TPlayerForm form;
+    EXPECT_EQ(form.windowTitle(), "Brisko");
+    EXPECT_EQ(form.StateLabel->text(), "READY");
+    EXPECT_EQ(form.TimecodeText->text(), "00:00:00");
+    EXPECT_EQ(form.DurationText->text(), "00:00:00");
+    EXPECT_EQ(form.StreamParametersText->text(), "Stream Parameters");
+    EXPECT_EQ(form.Button1->text(), "&Stop");
+    EXPECT_GE(form.width(), 330);
+    EXPECT_GE(form.height(), 154);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "a dialog border can't be resized";
+}
+
+TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
+{
+    MpegTestFiles files;
+    const double tone = 5600;
+    TFileParam entry = entryFor(files.mp3("tone.mp3", Stereo128, 3, tone));
+    MessageBoxRecorder boxes;
+    TPlayerForm form;
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start());
+
+    play(form, entry);
+    ASSERT_TRUE(waitForState(form, "Playing")) << form.StateLabel->text().toStdString();
+    EXPECT_EQ(form.DirLabel->path(), entry.FullPath);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimecodeText->text() == "00:00:01"; }, Wait))
+        << form.TimecodeText->text().toStdString();
+    const auto samples = recorder.stop();
+
+    EXPECT_EQ(form.StreamParametersText->text(), "44100 Hz, 2 Channel, 128 kbps");
+    EXPECT_EQ(form.DurationText->text(), "00:00:03");
+    EXPECT_GE(toneMilliseconds(samples, tone), 500) << "of " << samples.size() * 1000 / MonitorRecorder::SampleRate
+                                                    << " ms recorded";
+    EXPECT_TRUE(boxes.shown.empty());
+    closeAndWaitForStop(form);
+}
+
+TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
+{
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("short.mp3", Mono22k, 0.5, 5900));
+    const struct {
+        const char* way;
+        std::function<void(TPlayerForm&)> close;
+        int result;
+    } cases[] = {
+        {"Stop", [](TPlayerForm& f) { f.Button1->click(); }, msgbox::mrOk},
+        {"Escape", [](TPlayerForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, msgbox::mrOk},
+        {"close box", [](TPlayerForm& f) { f.close(); }, msgbox::mrCancel},
+    };
+    // One window for every playback, as the program keeps it.
+    TPlayerForm form;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        play(form, entry);
+        ASSERT_TRUE(waitForState(form, "Eof")) << form.StateLabel->text().toStdString();
+        EXPECT_EQ(form.StreamParametersText->text(), "22050 Hz, 1 Channel, 32 kbps");
+        QTest::qWait(700);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.StateLabel->text(), "Eof");
+
+        c.close(form);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), c.result);
+        EXPECT_TRUE(waitForState(form, "Stopped")) << form.StateLabel->text().toStdString();
+    }
+}
+
+TEST(PlayerForm, StoppedReportClosesTheWindowInAnyState)
+{
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("stop.mp3", Stereo128, 0.5, 6200));
+    TPlayerForm form;
+    for (const QString state : {"Playing", "Eof"}) {
+        SCOPED_TRACE(state.toStdString());
+        play(form, entry);
+        ASSERT_TRUE(waitForState(form, state)) << form.StateLabel->text().toStdString();
+        // The library stops on its own, not by the window's Stop.
+        form.XaudioPlayer->Stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, Wait));
+        EXPECT_EQ(form.StateLabel->text(), "Stopped");
+    }
+}
+
+TEST(PlayerForm, UnusableLibraryIsToldAndTheWindowStillCloses)
+{
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("tone.mp3", Stereo128, 0.5, 6500));
+    const QString notALibrary = files.text("libbroken.so", "not a shared library");
+
+    for (const QString& library : {files.path("missing/libxaudio.so"), notALibrary}) {
+        SCOPED_TRACE(library.toStdString());
+        MessageBoxRecorder boxes;
+        TPlayerForm form(nullptr, library);
+        play(form, entry);
+        EXPECT_EQ(form.StateLabel->text(), "Error");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Error");
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Error);
+        EXPECT_TRUE(boxes.shown[0].text.contains(library)) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(form.isVisible());
+        form.Button1->click();
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
+{
+    MpegTestFiles files;
+    const QString text = files.text("notes.mp3", QByteArray(20000, 'x'));
+
+    for (const QString& path : {files.path("missing.mp3"), text}) {
+        SCOPED_TRACE(path.toStdString());
+        TFileParam entry = entryFor(path);
+        MessageBoxRecorder boxes;
+        TPlayerForm form;
+        play(form, entry);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
+        EXPECT_EQ(form.StateLabel->text(), "Error");
+        EXPECT_EQ(boxes.shown[0].caption, "Error");
+        EXPECT_FALSE(boxes.shown[0].text.isEmpty());
+        QTest::qWait(300);
+        EXPECT_EQ(boxes.shown.size(), 1u) << "one box for one failure";
+        EXPECT_EQ(form.DirLabel->path(), path);
+        form.Button1->click();
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST(PlayerForm, ALaterPlaybackDoesNotShowTheEarlierFilesTexts)
+{
+    MpegTestFiles files;
+    TFileParam played = entryFor(files.mp3("first.mp3", Stereo128, 2, 6800));
+    TFileParam missing = entryFor(files.path("missing.mp3"));
+    MessageBoxRecorder boxes;
+    TPlayerForm form;
+    play(form, played);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.TimecodeText->text() == "00:00:01"; }, Wait));
+    closeAndWaitForStop(form);
+
+    play(form, missing);
+    EXPECT_EQ(form.TimecodeText->text(), "00:00:00");
+    EXPECT_EQ(form.DurationText->text(), "00:00:00");
+    EXPECT_EQ(form.StreamParametersText->text(), "Stream Parameters");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
+    EXPECT_EQ(form.DurationText->text(), "00:00:00");
+    EXPECT_EQ(form.StreamParametersText->text(), "Stream Parameters");
+    form.Button1->click();
+}
+
+TEST(PlayerForm, NoAudioDeviceIsToldAndTheWindowStillCloses)
+{
+    // Before Qt Multimedia first looks for devices in this process.
+    QTemporaryDir server;
+    qputenv("PULSE_SERVER", ("unix:" + server.filePath("no-server")).toUtf8());
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("tone.mp3", Stereo128, 1, 7100));
+    MessageBoxRecorder boxes;
+    TPlayerForm form;
+    play(form, entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_FALSE(boxes.shown[0].text.isEmpty());
+    EXPECT_NE(form.StateLabel->text(), "Playing");
+    if (form.isVisible())
+        form.Button1->click();
+    EXPECT_FALSE(form.isVisible());
+}

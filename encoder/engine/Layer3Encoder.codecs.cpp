@@ -1,0 +1,50 @@
+// Finding our Layer-3 codec among the installed drivers, its edition and its about box.
+
+#include "engine/Layer3Encoder.h"
+
+#include "acm/LameCodecDriver.h"
+
+#include <QApplication>
+
+bool CLayer3Encoder::FindCodec()
+{
+    m_codecDriver = {};
+    acmDriverEnum([this](AcmDriverId id) {
+        AcmDriverDetails details;
+        if (acmDriverDetails(id, details) != AcmResult::Ok || details.manufacturerId != CodecManufacturerId)
+            return true;
+        const int edition = details.productId - CodecFirstProductId;
+        if (edition < 0 || edition >= CodecEditionCount)
+            return true;
+        m_codecDriver = id;
+        m_editionIndex = edition;
+        return false;
+    });
+    return static_cast<bool>(m_codecDriver);
+}
+
+int CLayer3Encoder::EditionIndex()
+{
+    if (m_codecDriver || FindCodec())
+        return m_editionIndex;
+    return -1;
+}
+
+QString CLayer3Encoder::EditionName()
+{
+    const int edition = EditionIndex();
+    if (edition < 0 || edition >= static_cast<int>(EditionNames.size()))
+        return {};
+    return QString::fromLatin1(EditionNames[static_cast<std::size_t>(edition)]);
+}
+
+void CLayer3Encoder::ShowCodecAbout(QWidget* parent)
+{
+    AcmDriverHandle driver;
+    if (m_codecDriver && acmDriverOpen(driver, m_codecDriver) == AcmResult::Ok) {
+        acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, parent);
+        acmDriverClose(driver);
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::beep();
+    }
+}

@@ -1,0 +1,169 @@
+// The engine object and its wave input reader.
+
+#include "engine/Layer3Encoder.h"
+
+#include "engine/RiffReader.h"
+#include "engine/StringTable.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+// The system's wait cursor while it lives, where there is a screen to show it.
+class WaitCursor {
+public:
+    WaitCursor()
+        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_;
+};
+
+} // namespace
+
+CLayer3Encoder::CLayer3Encoder()
+{
+    FindCodec();
+}
+
+CLayer3Encoder::~CLayer3Encoder()
+{
+    RequestCancel();
+    WaitForWorker();
+}
+
+void CLayer3Encoder::SetNotificationTarget(EncoderNotificationTarget* target, unsigned message)
+{
+    m_notifyTarget = target;
+    m_notifyMessage = message;
+}
+
+bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
+{
+    const auto fail = [&](int messageId) { return ReportError(checkOnly ? 0 : messageId); };
+
+    if (m_progressBar)
+        m_progressBar->SetPosition(0);
+    CancelEvent.Reset();
+    if (!m_inputFile.OpenForReading(path))
+        return fail(IdsInputNotOpened);
+
+    RiffReader reader(m_inputFile);
+    if (!reader.DescendRiff(m_riffChunk, FourCC("WAVE")) || !reader.Descend(m_subChunk, m_riffChunk, FourCC("fmt ")))
+        return fail(IdsCorruptInput);
+    // A "fmt " shorter than its 16 bytes would take them from whatever follows it.
+    if (m_subChunk.size < 16)
+        return fail(IdsCorruptInput);
+    std::uint8_t header[WaveFormat::Size] = {};
+    const auto read = m_inputFile.Read(header, 16);
+    if (!read || *read < 16)
+        return fail(IdsCorruptInput);
+    m_inputFormat = *PcmFormat::fromBytes(header);
+    if (m_inputFormat.formatTag != WaveFormatTagPcm)
+        return fail(IdsNotPlainPcm);
+    if (!reader.Ascend(m_subChunk) || !reader.Descend(m_subChunk, m_riffChunk, FourCC("data")))
+        return fail(IdsCorruptInput);
+    m_dataLength = m_subChunk.size;
+    if (checkOnly)
+        return true;
+
+    {
+        WaitCursor busy;
+        BuildFormatList();
+    }
+    m_inputName = path;
+    m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
+    m_inputFile.Close();
+    return true;
+}
+
+bool CLayer3Encoder::ReopenInput()
+{
+    if (m_inputName.isEmpty())
+        return false;
+    if (!m_inputFile.OpenForReading(m_inputName) || !m_inputFile.Seek(m_dataOffset))
+        return ReportError(IdsInputNotOpened);
+    return true;
+}
+
+bool CLayer3Encoder::ReportError(int messageId)
+{
+    if (QThread::currentThread() != m_mainThread.thread()) {
+        CallOnMainThread([&] { ReportError(messageId); });
+        return false;
+    }
+    m_inputName.clear();
+    if (messageId != 0)
+        ShowMessage(messageId);
+    m_inputFile.Close();
+    return false;
+}
+
+void CLayer3Encoder::ShowMessage(int messageId)
+{
+    if (m_messageSink)
+        m_messageSink->ShowMessage(messageId, StringTableText(messageId));
+}
+
+void CLayer3Encoder::CallOnMainThread(const std::function<void()>& call)
+{
+    if (QThread::currentThread() == m_mainThread.thread())
+        call();
+    else
+        QMetaObject::invokeMethod(&m_mainThread, call, Qt::BlockingQueuedConnection);
+}
+
+void CLayer3Encoder::PostToMainThread(std::function<void()> call)
+{
+    if (QThread::currentThread() == m_mainThread.thread())
+        call();
+    else
+        QMetaObject::invokeMethod(&m_mainThread, std::move(call), Qt::QueuedConnection);
+}
+
+void CLayer3Encoder::ShowProgressRange(int maximum)
+{
+    PostToMainThread([this, maximum] {
+        if (m_progressBar)
+            m_progressBar->SetRange(0, maximum);
+    });
+}
+
+void CLayer3Encoder::ShowProgressPosition(int position)
+{
+    // A wake-up of the main thread for every block would slow the run down: a few dozen a second
+    // move the bar as smoothly. The return to 0 at the end always goes.
+    constexpr auto Interval = std::chrono::milliseconds(40);
+    const auto now = std::chrono::steady_clock::now();
+    if (position != 0 && now - m_positionShownAt < Interval)
+        return;
+    m_positionShownAt = now;
+    PostToMainThread([this, position] {
+        if (m_progressBar)
+            m_progressBar->SetPosition(position);
+    });
+}
+
+void CLayer3Encoder::WaitForWorker()
+{
+    if (!m_worker)
+        return;
+    // The worker may be waiting for the main thread to show a message.
+    while (!m_worker->wait(QDeadlineTimer(20)))
+        QCoreApplication::processEvents();
+    m_worker.reset();
+}

@@ -1,0 +1,131 @@
+// The encoding run: the worker converts the input's "data" chunk block by block into the chosen
+// Layer-3 format and writes it as a raw stream or as a RIFF wave file.
+
+#include "engine/Layer3Encoder.h"
+
+#include "engine/ConversionStream.h"
+#include "engine/OutputWriter.h"
+#include "engine/StringTable.h"
+
+#include <cstring>
+#include <filesystem>
+
+// What a run takes from the engine when it starts and keeps for its whole length.
+struct CLayer3Encoder::EncodeJob {
+    FormatRecord format;
+    QString outputName;
+    OutputForm form = OutputForm::RiffWave;
+    std::uint32_t dataLength = 0;
+    PcmFormat inputFormat;
+    BufferedFile input; // positioned at the first data byte
+};
+
+bool CLayer3Encoder::OutputIsInput() const
+{
+    // The same file, also through a symbolic or a hard link.
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(m_inputName.toStdU16String()),
+                                       std::filesystem::path(m_outputName.toStdU16String()), error);
+}
+
+bool CLayer3Encoder::StartEncoding()
+{
+    if (m_running || m_inputName.isEmpty() || m_outputName.isEmpty())
+        return false;
+    if (m_formatList.empty()) {
+        ShowMessage(IdsNoFormats);
+        return false;
+    }
+    if (m_formatIndex < 0 || m_formatIndex >= FormatCount())
+        return false;
+    if (OutputIsInput()) {
+        ShowMessage(IdsOutputIsInput);
+        return false;
+    }
+    if (!ReopenInput())
+        return false;
+
+    WaitForWorker(); // the last run's worker has posted its end and is leaving
+    EncodeJob job{m_formatList[static_cast<std::size_t>(m_formatIndex)], m_outputName,
+                  m_writeWave ? OutputForm::RiffWave : OutputForm::Raw, m_dataLength, m_inputFormat,
+                  std::move(m_inputFile)};
+    CancelEvent.Reset();
+    m_running = true;
+    m_worker.reset(QThread::create([this, job = std::move(job)]() mutable { EncodeWorker(std::move(job)); }));
+    m_worker->start(QThread::NormalPriority);
+    return true;
+}
+
+void CLayer3Encoder::RequestCancel()
+{
+    CancelEvent.Set();
+}
+
+void CLayer3Encoder::EncodeWorker(EncodeJob job)
+{
+    ShowProgressRange(static_cast<int>(job.dataLength / ConversionStream::SourceBlockSize));
+    {
+        ConversionStream stream;
+        OutputWriter output(job.form);
+        if (!stream.Open(job.inputFormat, job.format)) {
+            ReportError(IdsConversionFailed);
+        } else if (!output.Create(job.outputName)) {
+            ReportError(IdsOutputNotOpened);
+        } else {
+            const int messageId = output.WriteHeader(job.format, job.dataLength) ? Convert(job, stream, output)
+                                                                                 : IdsOutputIncomplete;
+            // After a refused write the sizes are not fixed: the device takes nothing more.
+            const bool written = messageId != IdsOutputIncomplete && output.Finish();
+            const bool closed = output.Close();
+            if (messageId != 0)
+                ReportError(messageId);
+            else if (!written || !closed)
+                ReportError(IdsOutputIncomplete);
+        }
+    }
+    job.input.Close();
+    ShowProgressPosition(0);
+    m_running = false;
+    PostToMainThread([this] {
+        if (m_notifyTarget)
+            m_notifyTarget->Notify(m_notifyMessage);
+    });
+}
+
+int CLayer3Encoder::Convert(EncodeJob& job, ConversionStream& stream, OutputWriter& output)
+{
+    std::uint32_t remaining = job.dataLength;
+    // Reads up to `size` bytes of the data into the source buffer behind `offset`.
+    const auto read = [&](std::uint32_t offset, std::uint32_t size) -> std::optional<std::uint32_t> {
+        const auto n = job.input.Read(stream.Source() + offset, std::min(size, remaining));
+        if (!n)
+            return std::nullopt;
+        remaining -= static_cast<std::uint32_t>(*n);
+        return static_cast<std::uint32_t>(*n);
+    };
+
+    int position = 0;
+    auto n = read(0, ConversionStream::SourceBlockSize);
+    if (!n)
+        return IdsInputNotRead;
+    std::uint32_t sourceLength = *n;
+    for (;;) {
+        if (!stream.Convert(sourceLength, *n == 0))
+            return IdsConversionFailed;
+        const auto produced = stream.Produced();
+        if (*n == 0 && produced.empty())
+            return 0;
+        if (!output.WriteData(produced.data(), produced.size()))
+            return IdsOutputIncomplete;
+        const std::uint32_t used = stream.SourceUsed();
+        const std::uint32_t leftover = sourceLength - used;
+        std::memmove(stream.Source(), stream.Source() + used, leftover);
+        n = read(leftover, used);
+        if (!n)
+            return IdsInputNotRead;
+        sourceLength = leftover + *n;
+        ShowProgressPosition(++position);
+        if (CancelEvent.Wait(std::chrono::milliseconds(0)))
+            return 0;
+    }
+}

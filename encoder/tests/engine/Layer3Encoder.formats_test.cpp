@@ -1,0 +1,154 @@
+#include "acm/tests/FakeDrivers.h"
+#include "acm/LameCodecDriver.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormatChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        input = makeWave(dir, QStringLiteral("tone.wav"), 44100, 2, 16, 0.2);
+    }
+    QTemporaryDir dir;
+    QString input;
+};
+
+std::vector<FakeOffer> offers(std::initializer_list<std::pair<std::uint32_t, std::uint16_t>> rates)
+{
+    std::vector<FakeOffer> list;
+    int n = 0;
+    for (const auto& [rate, channels] : rates)
+        list.emplace_back(rate, channels, "format " + std::to_string(n++));
+    return list;
+}
+
+TEST_F(FormatChoiceTest, PresetsPickByByteRateAndChannels)
+{
+    struct Case {
+        const char* what;
+        std::vector<FakeOffer> offered;
+        int lowest, modem, isdn;
+    };
+    const Case cases[] = {
+        {"2000, 3000, 4000", offers({{2000, 1}, {3000, 1}, {4000, 1}}), 0, 1, 2},
+        {"3000 mono before 3000 stereo", offers({{3000, 1}, {3000, 2}}), 0, 1, 0},
+        {"all above 3000", offers({{5000, 1}, {4000, 1}, {6000, 2}}), 1, 1, 2},
+        {"a second slowest with more channels", offers({{5000, 1}, {4000, 1}, {4000, 2}}), 1, 2, 0},
+        {"14000 can be chosen", offers({{4000, 1}, {14001, 1}, {14000, 1}}), 0, 0, 2},
+        {"14001 can not", offers({{14001, 1}, {20000, 2}}), 0, 0, 0},
+        {"equal slowest: the first", offers({{8000, 2}, {8000, 2}, {16000, 2}}), 0, 0, 0},
+        {"the highest below the limits", offers({{1000, 1}, {12000, 2}, {2500, 2}, {14000, 1}, {2999, 1}}), 0, 4, 3},
+        {"nothing offered", {}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        NoInstalledDrivers none;
+        InstalledDriver fake(std::make_shared<FakeLayer3Driver>(1, 1, c.offered));
+        CLayer3Encoder engine;
+        ASSERT_TRUE(engine.OpenInput(input)) << c.what;
+        ASSERT_EQ(engine.FormatCount(), static_cast<int>(c.offered.size())) << c.what;
+        EXPECT_EQ(engine.LowestRateFormat(), c.lowest) << c.what;
+        EXPECT_EQ(engine.ModemFormat(), c.modem) << c.what;
+        EXPECT_EQ(engine.IsdnFormat(), c.isdn) << c.what;
+    }
+}
+
+TEST_F(FormatChoiceTest, OurCodecsPresetsForAStereoInput)
+{
+    CLayer3Encoder engine;
+    ASSERT_TRUE(engine.OpenInput(input));
+    EXPECT_EQ(engine.FormatName(engine.LowestRateFormat()), QStringLiteral("8 kBit/s, 8,000 Hz, Mono"));
+    EXPECT_EQ(engine.FormatName(engine.ModemFormat()), QStringLiteral("24 kBit/s, 8,000 Hz, Stereo"));
+    EXPECT_EQ(engine.FormatName(engine.IsdnFormat()), QStringLiteral("112 kBit/s, 44,100 Hz, Mono"));
+    EXPECT_EQ(engine.FormatName(engine.FormatCount()), QStringLiteral("-"));
+    EXPECT_EQ(engine.FormatName(-1), QStringLiteral("-"));
+}
+
+TEST_F(FormatChoiceTest, ListsEachDescriptionOnceAndOnlyLayer3Formats)
+{
+    auto second = std::make_shared<FakeLayer3Driver>(
+        7, 7,
+        std::vector<FakeOffer>{{9999, 2, "128 kBit/s, 44,100 Hz, Stereo"}, // our codec's description
+                               {9999, 2, "128 kBit/s, 44,100 Hz, stereo"}, // case counts
+                               {5555, 1, "Layer-2, 5555", 0x0050}});
+    InstalledDriver installed(second);
+    CLayer3Encoder engine;
+    ASSERT_TRUE(engine.OpenInput(input));
+    EXPECT_EQ(engine.FormatCount(), 37);
+    int found = 0;
+    for (int i = 0; i < engine.FormatCount(); ++i) {
+        const FormatRecord& record = engine.Formats()[std::size_t(i)];
+        EXPECT_EQ(record.FormatTag(), 0x0055);
+        if (engine.FormatName(i) == QStringLiteral("128 kBit/s, 44,100 Hz, Stereo")) {
+            ++found;
+            EXPECT_EQ(record.ByteRate(), 16000u) << "the first codec's record stays";
+            EXPECT_EQ(record.format[30], 0);
+            EXPECT_EQ(record.format[31], 0);
+        }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(engine.FormatName(36), QStringLiteral("128 kBit/s, 44,100 Hz, stereo"));
+}
+
+TEST_F(FormatChoiceTest, FindsOurCodecAndItsEdition)
+{
+    CLayer3Encoder engine;
+    EXPECT_TRUE(engine.FindCodec());
+    EXPECT_EQ(engine.EditionIndex(), 2);
+    EXPECT_EQ(engine.EditionName(), QStringLiteral("Professional"));
+
+    NoInstalledDrivers none;
+    InstalledDriver edition4(std::make_shared<LameCodecDriver>(4));
+    CLayer3Encoder fourth;
+    EXPECT_EQ(fourth.EditionIndex(), 4);
+    EXPECT_EQ(fourth.EditionName(), QString()) << "edition 4 has no name";
+}
+
+TEST_F(FormatChoiceTest, PassesOverDriversOfOtherMakersAndProducts)
+{
+    NoInstalledDrivers none;
+    InstalledDriver otherMaker(std::make_shared<FakeLayer3Driver>(CodecManufacturerId + 1, CodecFirstProductId));
+    InstalledDriver below(std::make_shared<FakeLayer3Driver>(CodecManufacturerId, CodecFirstProductId - 1));
+    InstalledDriver above(std::make_shared<FakeLayer3Driver>(CodecManufacturerId, CodecFirstProductId + 5));
+    InstalledDriver codec(std::make_shared<LameCodecDriver>(0));
+    CLayer3Encoder engine;
+    EXPECT_TRUE(engine.FindCodec());
+    EXPECT_EQ(engine.EditionIndex(), 0);
+    EXPECT_EQ(engine.EditionName(), QStringLiteral("Lite"));
+}
+
+TEST_F(FormatChoiceTest, WithoutTheCodecOtherLayer3DriversStillServe)
+{
+    NoInstalledDrivers none;
+    InstalledDriver wrongProduct(std::make_shared<FakeLayer3Driver>(CodecManufacturerId, CodecFirstProductId + 5,
+                                                                    offers({{4000, 1}})));
+    CLayer3Encoder engine;
+    EXPECT_FALSE(engine.FindCodec());
+    EXPECT_EQ(engine.EditionIndex(), -1);
+    EXPECT_EQ(engine.EditionName(), QString());
+    engine.ShowCodecAbout(nullptr); // only beeps
+    ASSERT_TRUE(engine.OpenInput(input));
+    EXPECT_EQ(engine.FormatCount(), 1);
+
+    // A codec installed later is found when the edition is asked for.
+    InstalledDriver late(std::make_shared<LameCodecDriver>(3));
+    EXPECT_EQ(engine.EditionIndex(), 3);
+}
+
+TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
+{
+    auto codec = std::make_shared<FakeLayer3Driver>(CodecManufacturerId, CodecFirstProductId + 1);
+    auto other = std::make_shared<FakeLayer3Driver>(1, 1);
+    NoInstalledDrivers none;
+    InstalledDriver first(other);
+    InstalledDriver second(codec);
+    CLayer3Encoder engine;
+    engine.ShowCodecAbout(nullptr);
+    EXPECT_EQ(codec->aboutShown, 1);
+    EXPECT_EQ(other->aboutShown, 0);
+}
+
+} // namespace
