@@ -45,11 +45,12 @@ TEST(AcmDispatchTest, TheFirstDriverThatConvertsThePairServesTheStream)
     const WaveFormat pcm = suggestedPcm(source);
     EXPECT_EQ(pcm, pcmFormat(2, 22050, 16));
     EXPECT_EQ(query(source, pcm.toBytes()), AcmResult::Ok);
-    EXPECT_EQ(fake->streamsOpened, 0) << "a query opens nothing";
+    EXPECT_EQ(fake->streamsOpened(), 0) << "a query opens nothing";
     EXPECT_EQ(convertAll(source, pcm.toBytes(), std::vector<std::uint8_t>{128, 129}),
               (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 1, 0, 1}))
         << "the fake's samples";
-    EXPECT_EQ(fake->streamsOpened, 1);
+    EXPECT_EQ(fake->streamsOpened(), 1);
+    EXPECT_EQ(fake->received(), (std::vector<std::uint8_t>{128, 129}));
 
     // Layer-3 is nothing for the fake: our codec, asked next, decodes it.
     const auto layer3 = layer3Format();
@@ -57,14 +58,14 @@ TEST(AcmDispatchTest, TheFirstDriverThatConvertsThePairServesTheStream)
     EXPECT_EQ(query(layer3, pcmFormat(2, 44100, 16).toBytes()), AcmResult::Ok);
     EXPECT_EQ(convertAll(layer3, pcmFormat(2, 44100, 16).toBytes(), std::vector<std::uint8_t>{}),
               std::vector<std::uint8_t>{});
-    EXPECT_EQ(fake->streamsOpened, 1);
+    EXPECT_EQ(fake->streamsOpened(), 1);
 
     // A second fake for Layer-3 ahead of our codec is asked first and takes the stream.
     auto layer3Fake = std::make_shared<FakeDecodingDriver>(WaveFormatTagMpegLayer3);
     InstalledDriver first(layer3Fake, AcmDriverPosition::First);
     EXPECT_EQ(convertAll(layer3, pcmFormat(2, 44100, 16).toBytes(), std::vector<std::uint8_t>{130}),
               (std::vector<std::uint8_t>{0, 2, 0, 2}));
-    EXPECT_EQ(layer3Fake->streamsOpened, 1);
+    EXPECT_EQ(layer3Fake->streamsOpened(), 1);
 }
 
 TEST(AcmDispatchTest, NoDriverForTheFormatsMeansNotPossible)

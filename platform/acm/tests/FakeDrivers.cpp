@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 
 FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers)
     : manufacturerId_(manufacturerId)
@@ -38,7 +39,8 @@ std::vector<AcmOfferedFormat> FakeLayer3Driver::convertibleFormats(std::span<con
         return result;
     for (const FakeOffer& offer : offers_) {
         MpegLayer3Format format;
-        format.wave = WaveFormat{offer.formatTag, offer.channels, 8000, offer.byteRate, 1, 0, MpegLayer3Format::ExtraSize};
+        format.wave = WaveFormat{offer.formatTag, offer.channels, offer.sampleRate, offer.byteRate, 1, 0,
+                                 MpegLayer3Format::ExtraSize};
         format.id = MpegLayer3Format::IdMpeg;
         format.framesPerBlock = 1;
         const auto bytes = format.toBytes();
@@ -52,9 +54,15 @@ std::vector<AcmOfferedFormat> FakeLayer3Driver::convertibleFormats(std::span<con
     return result;
 }
 
-bool FakeLayer3Driver::supports(std::span<const std::uint8_t>, std::span<const std::uint8_t>) const
+bool FakeLayer3Driver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
 {
-    return false;
+    const auto pcm = WaveFormat::fromBytes(source);
+    if (!encodes || !pcm || pcm->formatTag != WaveFormatTagPcm || pcm->blockAlign == 0)
+        return false;
+    return std::ranges::any_of(convertibleFormats(source, WaveFormatTagMpegLayer3), [&](const AcmOfferedFormat& offer) {
+        return std::ranges::equal(std::span(offer.format).first(MpegLayer3Format::Size),
+                                  destination.first(std::min(destination.size(), MpegLayer3Format::Size)));
+    });
 }
 
 std::vector<std::uint8_t> FakeLayer3Driver::suggestFormat(std::span<const std::uint8_t>, std::uint16_t) const
@@ -62,18 +70,48 @@ std::vector<std::uint8_t> FakeLayer3Driver::suggestFormat(std::span<const std::u
     return {};
 }
 
-std::unique_ptr<AcmCodecStream> FakeLayer3Driver::openStream(std::span<const std::uint8_t>,
+namespace {
+
+// Hands out whole blocks of its source as they are.
+class CopyingStream : public AcmCodecStream {
+public:
+    explicit CopyingStream(std::uint16_t blockAlign)
+        : blockAlign_(blockAlign)
+    {
+    }
+
+    std::uint32_t destinationSizeFor(std::uint32_t sourceBytes) const override { return sourceBytes; }
+
+    AcmResult convert(AcmStreamHeader& header, std::uint32_t flags) override
+    {
+        std::uint32_t bytes = std::min(header.sourceLength, header.destinationLength);
+        if (flags & ACM_STREAMCONVERTF_BLOCKALIGN)
+            bytes -= bytes % blockAlign_;
+        std::copy_n(header.source, bytes, header.destination);
+        header.sourceLengthUsed = bytes;
+        header.destinationLengthUsed = bytes;
+        return AcmResult::Ok;
+    }
+
+private:
+    std::uint16_t blockAlign_;
+};
+
+} // namespace
+
+std::unique_ptr<AcmCodecStream> FakeLayer3Driver::openStream(std::span<const std::uint8_t> source,
                                                              std::span<const std::uint8_t>)
 {
-    return nullptr;
+    return std::make_unique<CopyingStream>(WaveFormat::fromBytes(source)->blockAlign);
 }
 
 namespace {
 
 class FakeDecodingStream : public AcmCodecStream {
 public:
-    explicit FakeDecodingStream(std::uint16_t channels)
+    FakeDecodingStream(std::uint16_t channels, std::function<void(std::span<const std::uint8_t>)> taken)
         : frameSize_(2u * channels)
+        , taken_(std::move(taken))
     {
     }
 
@@ -88,11 +126,13 @@ public:
                 qToLittleEndian<std::int16_t>(static_cast<std::int16_t>((header.source[i] - 128) * 256), out);
         header.sourceLengthUsed = bytes;
         header.destinationLengthUsed = bytes * frameSize_;
+        taken_({header.source, bytes});
         return AcmResult::Ok;
     }
 
 private:
     std::uint32_t frameSize_;
+    std::function<void(std::span<const std::uint8_t>)> taken_;
 };
 
 } // namespace
@@ -148,8 +188,25 @@ std::vector<std::uint8_t> FakeDecodingDriver::suggestFormat(std::span<const std:
 std::unique_ptr<AcmCodecStream> FakeDecodingDriver::openStream(std::span<const std::uint8_t> source,
                                                               std::span<const std::uint8_t>)
 {
-    ++streamsOpened;
-    return std::make_unique<FakeDecodingStream>(decodedFormat(source)->channels);
+    std::lock_guard lock(mutex_);
+    ++streamsOpened_;
+    return std::make_unique<FakeDecodingStream>(decodedFormat(source)->channels,
+                                                [this](std::span<const std::uint8_t> bytes) {
+                                                    std::lock_guard lock(mutex_);
+                                                    received_.insert(received_.end(), bytes.begin(), bytes.end());
+                                                });
+}
+
+int FakeDecodingDriver::streamsOpened() const
+{
+    std::lock_guard lock(mutex_);
+    return streamsOpened_;
+}
+
+std::vector<std::uint8_t> FakeDecodingDriver::received() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
 }
 
 InstalledDriver::InstalledDriver(std::shared_ptr<AcmDriver> driver, AcmDriverPosition position)

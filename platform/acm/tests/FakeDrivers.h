@@ -4,23 +4,28 @@
 #include "AcmDriver.h"
 #include "WaveFormat.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct FakeOffer {
     FakeOffer(std::uint32_t byteRate, std::uint16_t channels, std::string description = {},
-              std::uint16_t formatTag = WaveFormatTagMpegLayer3)
-        : byteRate(byteRate), channels(channels), description(std::move(description)), formatTag(formatTag)
+              std::uint16_t formatTag = WaveFormatTagMpegLayer3, std::uint32_t sampleRate = 8000)
+        : byteRate(byteRate), channels(channels), description(std::move(description)), formatTag(formatTag),
+          sampleRate(sampleRate)
     {
     }
     std::uint32_t byteRate;
     std::uint16_t channels;
     std::string description; // empty: "<rate> B/s, <channels> ch"
     std::uint16_t formatTag;
+    std::uint32_t sampleRate; // one that is no MPEG rate makes a format our codec can't decode
 };
 
-// Offers the given Layer-3 formats for any source; can't convert anything.
+// Offers the given Layer-3 formats for any source. With `encodes` set it converts PCM to them by
+// handing out the PCM bytes as they are, so that the stream is exactly as long as its input;
+// otherwise it converts nothing.
 class FakeLayer3Driver : public AcmDriver {
 public:
     FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers = {});
@@ -36,6 +41,7 @@ public:
                                                std::span<const std::uint8_t> destination) override;
 
     int aboutShown = 0;
+    bool encodes = false;
     std::uint32_t formatSize = 30; // bytes of each offered format
     mutable std::vector<std::uint8_t> lastSource;
 
@@ -61,12 +67,18 @@ public:
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 
-    int streamsOpened = 0;
+    int streamsOpened() const;
+    // Every byte its streams have taken, in order.
+    std::vector<std::uint8_t> received() const;
 
 private:
     std::optional<WaveFormat> decodedFormat(std::span<const std::uint8_t> source) const;
 
     std::uint16_t formatTag_;
+    // Streams run on the threads of their users.
+    mutable std::mutex mutex_;
+    int streamsOpened_ = 0;
+    std::vector<std::uint8_t> received_;
 };
 
 // Installs a driver until the guard ends.
