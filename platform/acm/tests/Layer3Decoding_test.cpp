@@ -70,9 +70,15 @@ double snr(std::span<const std::int16_t> input, std::span<const std::int16_t> de
 }
 
 struct RoundTrip {
+    const char* name;
     WaveFormat input;
     const char* description;
 };
+
+void PrintTo(const RoundTrip& roundTrip, std::ostream* out)
+{
+    *out << roundTrip.description;
+}
 
 class Layer3RoundTripTest : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -98,9 +104,10 @@ TEST_P(Layer3RoundTripTest, DecodesOurStreamToTheInputsLengthAndSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Layer3RoundTripTest,
-                         ::testing::Values(RoundTrip{pcmFormat(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo"},
-                                           RoundTrip{pcmFormat(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono"},
-                                           RoundTrip{pcmFormat(1, 8000, 16), "8 kBit/s, 8,000 Hz, Mono"}));
+                         ::testing::Values(RoundTrip{"Mpeg1Stereo", pcmFormat(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo"},
+                                           RoundTrip{"Mpeg2Mono", pcmFormat(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono"},
+                                           RoundTrip{"Mpeg25Mono", pcmFormat(1, 8000, 16), "8 kBit/s, 8,000 Hz, Mono"}),
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
 // A stream of ours for the tests below: 128 kbit/s stereo at 44,100 Hz, a second of tones.
 struct OurStream {
