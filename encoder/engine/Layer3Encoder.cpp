@@ -4,36 +4,10 @@
 
 #include "engine/RiffReader.h"
 #include "engine/StringTable.h"
+#include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QCursor>
-#include <QGuiApplication>
-
-namespace {
-
-// The system's wait cursor while it lives, where there is a screen to show it.
-class WaitCursor {
-public:
-    WaitCursor()
-        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (shown_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool shown_;
-};
-
-} // namespace
 
 CLayer3Encoder::CLayer3Encoder()
 {
@@ -82,7 +56,7 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         return true;
 
     {
-        WaitCursor busy;
+        ui::WaitCursor busy;
         BuildFormatList();
     }
     m_inputName = path;

@@ -2,7 +2,7 @@
 // What a codec driver gives the compression manager. Our Layer-3 codec is one; tests install fakes.
 // The manager finds the driver for a conversion by asking each installed one about the formats.
 
-#include "Acm.h"
+#include "acm/Acm.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // same rate and channels with libmpg123. It identifies itself by our maker id and one of five
 // consecutive product ids, one per edition.
 
-#include "AcmDriver.h"
+#include "acm/AcmDriver.h"
 
 #include <array>
 #include <cstdint>

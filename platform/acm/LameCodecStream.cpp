@@ -1,4 +1,4 @@
-#include "LameCodecStream.h"
+#include "acm/LameCodecStream.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A conversion stream of our Layer-3 codec: PCM in, a constant bit rate Layer-3 stream out.
 
-#include "AcmDriver.h"
-#include "LameEncoder.h"
-#include "WaveFormat.h"
+#include "acm/AcmDriver.h"
+#include "acm/LameEncoder.h"
+#include "acm/WaveFormat.h"
 
 #include <vector>
 

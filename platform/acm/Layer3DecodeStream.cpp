@@ -1,6 +1,6 @@
-#include "Layer3DecodeStream.h"
+#include "acm/Layer3DecodeStream.h"
 
-#include "Layer3Frames.h"
+#include "acm/Layer3Frames.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // A conversion stream of our Layer-3 codec the other way: a Layer-3 stream in, 16-bit PCM of the
 // same sample rate and channel count out.
 
-#include "AcmDriver.h"
-#include "Mpg123Decoder.h"
-#include "WaveFormat.h"
+#include "acm/AcmDriver.h"
+#include "acm/Mpg123Decoder.h"
+#include "acm/WaveFormat.h"
 
 #include <optional>
 #include <vector>

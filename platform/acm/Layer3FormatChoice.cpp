@@ -1,4 +1,4 @@
-#include "Layer3FormatChoice.h"
+#include "acm/Layer3FormatChoice.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // Which Layer-3 formats our codec makes from a PCM input, and the LAME setup for each.
 
-#include "LameEncoder.h"
-#include "WaveFormat.h"
+#include "acm/LameEncoder.h"
+#include "acm/WaveFormat.h"
 
 #include <memory>
 #include <string>

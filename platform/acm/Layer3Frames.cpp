@@ -1,4 +1,4 @@
-#include "Layer3Frames.h"
+#include "acm/Layer3Frames.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Mpg123Decoder.h"
+#include "acm/Mpg123Decoder.h"
 
 #include <mpg123.h>
 

@@ -1,6 +1,6 @@
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 
-#include "SinkFeeder.h"
+#include "audio/SinkFeeder.h"
 #include <QCoreApplication>
 #include <QThread>
 #include <condition_variable>

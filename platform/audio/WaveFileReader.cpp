@@ -1,4 +1,4 @@
-#include "WaveFileReader.h"
+#include "audio/WaveFileReader.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -8,9 +8,9 @@
 #include "forms/MP3Player.h"
 #include "forms/MsgDisp.h"
 #include "forms/OverwriteConfirm.h"
-#include "tests/support/Recorders.h"
+#include "testing/Recorders.h"
 #include "app/Startup.h"
-#include "tests/support/TempSettings.h"
+#include "testing/TempSettings.h"
 #include "forms/briskomain.h"
 #include "forms/config.h"
 

@@ -1,6 +1,6 @@
 #include "filelist/PlayList.h"
 
-#include "tests/support/MpegTestFiles.h"
+#include "testing/MpegTestFiles.h"
 #include "filelist/ProfileFile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Acm.h"
-#include "ConversionLoop.h"
-#include "FakeDrivers.h"
+#include "acm/Acm.h"
+#include "acm/tests/ConversionLoop.h"
+#include "acm/tests/FakeDrivers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ConversionLoop.h"
+#include "acm/tests/ConversionLoop.h"
 
 #include <gtest/gtest.h>
 

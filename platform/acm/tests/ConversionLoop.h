@@ -1,8 +1,8 @@
 #pragma once
 // Conversions through the manager, driven as the programs drive them.
 
-#include "Acm.h"
-#include "WaveFormat.h"
+#include "acm/Acm.h"
+#include "acm/WaveFormat.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
-#include "FakeDrivers.h"
+#include "acm/tests/FakeDrivers.h"
 
-#include "LameCodecDriver.h"
+#include "acm/LameCodecDriver.h"
 
 #include <QtEndian>
 

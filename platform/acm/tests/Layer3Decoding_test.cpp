@@ -1,7 +1,7 @@
-#include "Acm.h"
-#include "ConversionLoop.h"
-#include "LameCodecDriver.h"
-#include "Layer3Frames.h"
+#include "acm/Acm.h"
+#include "acm/tests/ConversionLoop.h"
+#include "acm/LameCodecDriver.h"
+#include "acm/Layer3Frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // AudioOutput and the fire-and-forget calls, heard through the test server's null sink.
-#include "AudioOutput.h"
-#include "MonitorRecorder.h"
-#include "PrivateSoundServer.h"
+#include "audio/AudioOutput.h"
+#include "testing/MonitorRecorder.h"
+#include "testing/PrivateSoundServer.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "MonitorRecorder.h"
+#include "testing/MonitorRecorder.h"
 
 #include <QElapsedTimer>
 #include <cmath>

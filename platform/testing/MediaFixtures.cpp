@@ -1,6 +1,6 @@
-#include "StreamFixtures.h"
+#include "testing/MediaFixtures.h"
 
-#include "PlayerHarness.h"
+#include "xaudio/tests/PlayerHarness.h"
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>

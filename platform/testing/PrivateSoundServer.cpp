@@ -1,4 +1,4 @@
-#include "PrivateSoundServer.h"
+#include "testing/PrivateSoundServer.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
