@@ -1,10 +1,40 @@
 #include "acm/Layer3DecodeStream.h"
 
-#include "acm/Layer3Frames.h"
+#include "acm/Layer3Frame.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+constexpr std::array<std::uint32_t, 9> Layer3Rates = {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
+constexpr std::size_t HeaderSize = 4;
+
+// True when the bytes, fewer than a header, could be the start of one.
+bool mayStartHeader(std::span<const std::uint8_t> bytes)
+{
+    return !bytes.empty() && bytes[0] == 0xFF && (bytes.size() < 2 || (bytes[1] & 0xE0) == 0xE0);
+}
+
+// How many of `bytes` can be taken without cutting a frame: all of them, unless the bytes end inside
+// a frame or inside what may be the header of one; then those last bytes are left.
+std::uint32_t wholeFrames(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto rest = bytes.subspan(at);
+        if (rest.size() < HeaderSize)
+            return static_cast<std::uint32_t>(mayStartHeader(rest) ? at : bytes.size());
+        const auto frame = ReadLayer3FrameHeader(rest.data(), rest.size());
+        if (!frame)
+            ++at; // not a frame: junk, which the decoder skips
+        else if (frame->length > rest.size())
+            return static_cast<std::uint32_t>(at);
+        else
+            at += frame->length;
+    }
+    return static_cast<std::uint32_t>(bytes.size());
+}
 
 constexpr std::uint32_t SamplesPerMpeg1Frame = 1152;
 
@@ -20,7 +50,7 @@ std::uint32_t mostSamplesPerByte(std::uint32_t rate)
 std::optional<WaveFormat> decodedPcmFor(const MpegLayer3Format& layer3)
 {
     const auto& wave = layer3.wave;
-    if ((wave.channels != 1 && wave.channels != 2) || !isLayer3SampleRate(wave.samplesPerSec))
+    if ((wave.channels != 1 && wave.channels != 2) || std::ranges::find(Layer3Rates, wave.samplesPerSec) == Layer3Rates.end())
         return std::nullopt;
     const auto blockAlign = static_cast<std::uint16_t>(wave.channels * 2);
     return WaveFormat{WaveFormatTagPcm, wave.channels, wave.samplesPerSec, wave.samplesPerSec * blockAlign,
@@ -50,7 +80,7 @@ AcmResult Layer3DecodeStream::convert(AcmStreamHeader& header, std::uint32_t fla
     // Under the block-align flag a frame cut off at the end of the source is left for the next
     // conversion; otherwise the decoder keeps it until its rest comes (or drops it at the end).
     const bool blockAlign = (flags & ACM_STREAMCONVERTF_BLOCKALIGN) && !end;
-    const std::uint32_t taken = blockAlign ? wholeLayer3Frames(source) : header.sourceLength;
+    const std::uint32_t taken = blockAlign ? wholeFrames(source) : header.sourceLength;
     decoder_->decode(source.first(taken), pending_);
     if (end)
         ended_ = true;

@@ -3,7 +3,7 @@
 // the rest moved to the front, then the end flag until nothing more comes.
 
 #include "acm/Acm.h"
-#include "acm/Layer3Frames.h"
+#include "acm/Layer3Frame.h"
 #include "acm/WaveFormat.h"
 
 #include "fuzz/FuzzSupport.h"
@@ -27,13 +27,11 @@ MpegLayer3Format formatFor(std::span<const std::uint8_t> input)
     std::uint32_t rate = 44100;
     std::uint16_t channels = 2;
     for (std::size_t at = 0; at + 4 <= input.size(); ++at) {
-        if (layer3FrameLength(input.subspan(at)) == 0)
-            continue;
-        const unsigned version = (input[at + 1] >> 3) & 3;
-        static constexpr std::uint32_t Mpeg1Rates[] = {44100, 48000, 32000};
-        rate = Mpeg1Rates[(input[at + 2] >> 2) & 3] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
-        channels = (input[at + 3] >> 6) == 3 ? 1 : 2;
-        break;
+        if (const auto frame = ReadLayer3FrameHeader(input.data() + at, input.size() - at)) {
+            rate = static_cast<std::uint32_t>(frame->rate);
+            channels = static_cast<std::uint16_t>(frame->channels);
+            break;
+        }
     }
     MpegLayer3Format format;
     format.wave = WaveFormat{WaveFormatTagMpegLayer3, channels, rate, 16000, 1, 0, MpegLayer3Format::ExtraSize};

@@ -1,7 +1,7 @@
 #include "acm/Acm.h"
 #include "acm/tests/ConversionLoop.h"
 #include "acm/LameCodecDriver.h"
-#include "acm/Layer3Frames.h"
+#include "acm/Layer3Frame.h"
 
 #include <gtest/gtest.h>
 
@@ -179,8 +179,12 @@ TEST(Layer3DecodingTest, BlockAlignLeavesAFrameCutOffAtTheEndAndTheEndTakesEvery
 {
     const OurStream stream = ourStream();
     const std::span bytes(stream.bytes);
-    const std::uint32_t first = layer3FrameLength(bytes);
-    const std::uint32_t second = layer3FrameLength(bytes.subspan(first));
+    const auto frameLength = [](std::span<const std::uint8_t> at) {
+        const auto frame = ReadLayer3FrameHeader(at.data(), at.size());
+        return static_cast<std::uint32_t>(frame ? frame->length : 0);
+    };
+    const std::uint32_t first = frameLength(bytes);
+    const std::uint32_t second = frameLength(bytes.subspan(first));
     ASSERT_GT(first, 400u);
     ASSERT_GT(second, 400u);
 
@@ -250,7 +254,7 @@ TEST(Layer3DecodingTest, GarbageGivesSilenceOrNothing)
     // Junk that looks like frames: headers of this format with random bodies, and bare headers.
     std::vector<std::uint8_t> headers;
     std::vector<std::uint8_t> framedNoise = randomBytes(200000, 7);
-    const std::uint32_t length = layer3FrameLength(stream.bytes);
+    const std::size_t length = ReadLayer3FrameHeader(stream.bytes.data(), stream.bytes.size())->length;
     for (std::size_t at = 0; at + 4 <= framedNoise.size(); at += length)
         std::copy_n(stream.bytes.begin(), 4, framedNoise.begin() + static_cast<std::ptrdiff_t>(at));
     for (int i = 0; i < 2000; ++i)
