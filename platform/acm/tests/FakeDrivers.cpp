@@ -209,6 +209,94 @@ std::vector<std::uint8_t> FakeDecodingDriver::received() const
     return received_;
 }
 
+void ConversionGate::open()
+{
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+}
+
+bool ConversionGate::reached() const
+{
+    std::lock_guard lock(mutex_);
+    return reached_;
+}
+
+void ConversionGate::pass()
+{
+    std::unique_lock lock(mutex_);
+    reached_ = true;
+    opened_.wait(lock, [this] { return open_; });
+}
+
+namespace {
+
+class GatedStream : public AcmCodecStream {
+public:
+    GatedStream(std::unique_ptr<AcmCodecStream> inner, std::shared_ptr<ConversionGate> gate)
+        : inner_(std::move(inner))
+        , gate_(std::move(gate))
+    {
+    }
+
+    std::uint32_t destinationSizeFor(std::uint32_t sourceBytes) const override
+    {
+        return inner_->destinationSizeFor(sourceBytes);
+    }
+
+    AcmResult convert(AcmStreamHeader& header, std::uint32_t flags) override
+    {
+        gate_->pass();
+        return inner_->convert(header, flags);
+    }
+
+private:
+    std::unique_ptr<AcmCodecStream> inner_;
+    std::shared_ptr<ConversionGate> gate_;
+};
+
+} // namespace
+
+GatedDriver::GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate)
+    : inner_(std::move(inner))
+    , gate_(std::move(gate))
+{
+}
+
+AcmDriverDetails GatedDriver::details() const
+{
+    return AcmDriverDetails{1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}};
+}
+
+void GatedDriver::showAbout(QWidget*) {}
+
+std::uint32_t GatedDriver::maxFormatSize() const
+{
+    return inner_->maxFormatSize();
+}
+
+std::vector<AcmOfferedFormat> GatedDriver::convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const
+{
+    return {};
+}
+
+bool GatedDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
+{
+    return inner_->supports(source, destination);
+}
+
+std::vector<std::uint8_t> GatedDriver::suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const
+{
+    return inner_->suggestFormat(source, formatTag);
+}
+
+std::unique_ptr<AcmCodecStream> GatedDriver::openStream(std::span<const std::uint8_t> source,
+                                                       std::span<const std::uint8_t> destination)
+{
+    auto stream = inner_->openStream(source, destination);
+    return stream ? std::make_unique<GatedStream>(std::move(stream), gate_) : nullptr;
+}
+
 InstalledDriver::InstalledDriver(std::shared_ptr<AcmDriver> driver, AcmDriverPosition position)
     : id_(acmDriverAdd(std::move(driver), position))
 {

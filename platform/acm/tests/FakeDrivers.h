@@ -4,6 +4,8 @@
 #include "acm/AcmDriver.h"
 #include "acm/WaveFormat.h"
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,6 +81,44 @@ private:
     mutable std::mutex mutex_;
     int streamsOpened_ = 0;
     std::vector<std::uint8_t> received_;
+};
+
+// Holds conversions back until it is opened, so that a test can act while one is known to be under way.
+class ConversionGate {
+public:
+    // Lets every waiting and every later conversion through.
+    void open();
+    // True once a conversion has come to the gate.
+    bool reached() const;
+    // Called by a conversion: waits until the gate is open.
+    void pass();
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    bool reached_ = false;
+};
+
+// Serves the conversions of `inner` (our codec, say), each held at `gate` before it runs. Offers no
+// formats of its own; installed first, it takes the streams `inner` supports.
+class GatedDriver : public AcmDriver {
+public:
+    GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate);
+
+    AcmDriverDetails details() const override;
+    void showAbout(QWidget* parent) override;
+    std::uint32_t maxFormatSize() const override;
+    std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
+                                                     std::uint16_t formatTag) const override;
+    bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
+    std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
+                                               std::span<const std::uint8_t> destination) override;
+
+private:
+    std::shared_ptr<AcmDriver> inner_;
+    std::shared_ptr<ConversionGate> gate_;
 };
 
 // Installs a driver until the guard ends.

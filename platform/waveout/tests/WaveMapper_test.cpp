@@ -49,7 +49,7 @@ protected:
 TEST_F(WaveMapperHeard, PlaysLayer3ByDecodingItWithTheInstalledCodec)
 {
     const auto format = layer3Format("128 kBit/s, 44,100 Hz, Stereo");
-    const QByteArray tone = sineTone(10400, 1500, 44100, 2);
+    const QByteArray tone = sineTone(10700, 1500, 44100, 2);
     const auto stream = convertAll(pcmFormat(2, 44100, 16).toBytes(), format, bytesOf(tone));
     const auto silence = convertAll(pcmFormat(2, 44100, 16).toBytes(), format, std::vector<std::uint8_t>(176400));
 
@@ -61,7 +61,7 @@ TEST_F(WaveMapperHeard, PlaysLayer3ByDecodingItWithTheInstalledCodec)
                   WaveOutResult::Ok);
     awaitTaken(out, silence);
     out.close();
-    const int heard = toneMilliseconds(recorder.stop(), 10400);
+    const int heard = toneMilliseconds(recorder.stop(), 10700);
     EXPECT_GE(heard, 1400);
     EXPECT_LE(heard, 1600);
 }
@@ -73,7 +73,7 @@ TEST_F(WaveMapperHeard, AFormatOfAnyTagPlaysThroughTheDriverThatDecodesIt)
     // The fake makes a sample of every byte: bytes that follow a sine give its tone.
     QByteArray bytes(44100, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(128 + std::lround(60 * std::sin(2 * std::numbers::pi * 10700 * double(i) / 44100)));
+        bytes[i] = static_cast<char>(128 + std::lround(60 * std::sin(2 * std::numbers::pi * 11000 * double(i) / 44100)));
     const auto format = WaveFormat{Tag, 1, 44100, 44100, 1, 8, 0}.toBytes();
 
     WaveOut out;
@@ -81,7 +81,7 @@ TEST_F(WaveMapperHeard, AFormatOfAnyTagPlaysThroughTheDriverThatDecodesIt)
     ASSERT_EQ(out.write(bytesOf(bytes)), WaveOutResult::Ok);
     awaitTaken(out, bytesOf(QByteArray(44100, '\x80')));
     out.close();
-    EXPECT_GE(toneMilliseconds(recorder.stop(), 10700, 0.1), 900);
+    EXPECT_GE(toneMilliseconds(recorder.stop(), 11000, 0.1), 900);
 }
 
 TEST(WaveMapper, AFormatNoDriverDecodesIsABadFormat)
