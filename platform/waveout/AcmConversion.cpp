@@ -77,7 +77,7 @@ std::unique_ptr<WaveOutConversion> acmConversionFor(std::span<const std::uint8_t
         return nullptr;
     auto pcm = conversionFor(pcmFormat);
     AcmStreamHandle stream;
-    if (!pcm || acmStreamOpen(stream, format, pcmFormat, ACM_STREAMOPENF_NONREALTIME) != AcmResult::Ok)
+    if (!pcm || acmStreamOpen(stream, format, pcmFormat, 0) != AcmResult::Ok)
         return nullptr;
     std::uint32_t destinationSize = 0;
     if (acmStreamSize(stream, SourcePiece, destinationSize, ACM_STREAMSIZEF_SOURCE) != AcmResult::Ok) {

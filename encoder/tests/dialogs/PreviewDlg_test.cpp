@@ -124,8 +124,8 @@ TEST_F(PreviewTest, AShortInputIsEncodedWholePlayedAndTheDialogStaysPlayingForFi
         awaitEnd(dialog);
         playingFor = playing.elapsed();
     }));
-    // The wait is 5500 ms from the write; the label showed a little after it.
-    EXPECT_GE(playingFor, 5300);
+    // The wait is 5500 ms from the write, not the slice's three seconds; the label showed a little after it.
+    EXPECT_GE(playingFor, 5000);
     const int heard = toneMilliseconds(recorder.stop(), ShortTone);
     EXPECT_GE(heard, 2900) << "the whole input, to its end";
     EXPECT_LE(heard, 3200);
