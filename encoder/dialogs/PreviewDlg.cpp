@@ -1,5 +1,6 @@
 #include "dialogs/PreviewDlg.h"
 
+#include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
 
 #include <QCloseEvent>
@@ -23,7 +24,7 @@ QSize templateSize(const QFontMetrics& metrics)
 QLabel* label(const QString& text, int id, QWidget* parent)
 {
     auto* control = new QLabel(text, parent);
-    control->setObjectName(QString::number(id));
+    control->setObjectName(ControlName(id));
     control->setTextInteractionFlags(Qt::NoTextInteraction);
     return control;
 }
@@ -40,9 +41,9 @@ CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
     , m_progressBar(new QProgressBar(this))
 {
     setWindowTitle(QStringLiteral("Compression Preview"));
-    setObjectName(QString::number(TemplateId));
-    m_cancelButton->setObjectName(QString::number(PreviewCancelCommand));
-    m_progressBar->setObjectName(QString::number(PreviewProgressBar));
+    setObjectName(ControlName(TemplateId));
+    m_cancelButton->setObjectName(ControlName(PreviewCancelCommand));
+    m_progressBar->setObjectName(ControlName(PreviewProgressBar));
     m_progressBar->setTextVisible(false);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
@@ -60,7 +61,7 @@ CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
 
 void CPreviewDlg::SetItemText(int id, const QString& text)
 {
-    if (auto* control = findChild<QLabel*>(QString::number(id)))
+    if (auto* control = findChild<QLabel*>(ControlName(id)))
         control->setText(text);
 }
 

@@ -3,6 +3,7 @@
 #include "acm/tests/ConversionLoop.h"
 #include "acm/tests/FakeDrivers.h"
 #include "dialogs/PreviewDlg.h"
+#include "dialogs/ResourceIds.h"
 #include "engine/StringTable.h"
 #include "testing/MonitorRecorder.h"
 #include "tests/support/TestSupport.h"
@@ -28,7 +29,7 @@ constexpr double PlayingTone = 11900;
 
 QString textOf(const QDialog& dialog, int id)
 {
-    const auto* label = dialog.findChild<QLabel*>(QString::number(id));
+    const auto* label = dialog.findChild<QLabel*>(ControlName(id));
     return label ? label->text() : QStringLiteral("(no label %1)").arg(id);
 }
 
@@ -118,7 +119,7 @@ TEST_F(PreviewTest, AShortInputIsEncodedWholePlayedAndTheDialogStaysPlayingForFi
         playing.start();
         EXPECT_EQ(textOf(dialog, PreviewInputLabel), input);
         EXPECT_EQ(textOf(dialog, PreviewFormatLabel), QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"));
-        const auto* bar = dialog.findChild<QProgressBar*>(QString::number(PreviewProgressBar));
+        const auto* bar = dialog.findChild<QProgressBar*>(ControlName(PreviewProgressBar));
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->maximum(), 3 * 176400 / 2048) << "all of the data, in blocks";
         awaitEnd(dialog);
@@ -141,7 +142,7 @@ TEST_F(PreviewTest, CancelWhilePreparingPlaysNothingAndClosesTheDialog)
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
         QTRY_VERIFY_WITH_TIMEOUT(gate->reached(), 30000); // the worker converts its first block
         QTRY_COMPARE(textOf(dialog, PreviewStatusLabel), Preparing);
-        auto* cancel = dialog.findChild<QPushButton*>(QString::number(PreviewCancelCommand));
+        auto* cancel = dialog.findChild<QPushButton*>(ControlName(PreviewCancelCommand));
         ASSERT_TRUE(cancel);
         EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
         QTest::mouseClick(cancel, Qt::LeftButton);
