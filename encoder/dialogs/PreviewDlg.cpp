@@ -1,5 +1,6 @@
 #include "dialogs/PreviewDlg.h"
 
+#include "dialogs/PathLabel.h"
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
 
@@ -21,11 +22,11 @@ QSize templateSize(const QFontMetrics& metrics)
     return {192 * baseX / 4, 60 * baseY / 8};
 }
 
-QLabel* label(const QString& text, int id, QWidget* parent)
+template <typename Label = QLabel>
+Label* label(const QString& text, int id, QWidget* parent)
 {
-    auto* control = new QLabel(text, parent);
+    auto* control = new Label(text, parent);
     control->setObjectName(ControlName(id));
-    control->setTextInteractionFlags(Qt::NoTextInteraction);
     return control;
 }
 
@@ -34,7 +35,7 @@ QLabel* label(const QString& text, int id, QWidget* parent)
 CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) // no system menu
     , m_engine(engine)
-    , m_inputLabel(label(QStringLiteral("-"), PreviewInputLabel, this))
+    , m_inputLabel(label<PathLabel>(QStringLiteral("-"), PreviewInputLabel, this)) // long paths shortened
     , m_formatLabel(label(QStringLiteral("-"), PreviewFormatLabel, this))
     , m_statusLabel(label(QStringLiteral("Gone Fishing"), PreviewStatusLabel, this))
     , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
@@ -61,7 +62,9 @@ CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
 
 void CPreviewDlg::SetItemText(int id, const QString& text)
 {
-    if (auto* control = findChild<QLabel*>(ControlName(id)))
+    if (id == PreviewInputLabel)
+        m_inputLabel->setPath(text);
+    else if (auto* control = findChild<QLabel*>(ControlName(id)))
         control->setText(text);
 }
 

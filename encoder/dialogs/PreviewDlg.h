@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class CLayer3Encoder;
+class PathLabel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -33,7 +34,7 @@ protected:
 
 private:
     CLayer3Encoder& m_engine;
-    QLabel* m_inputLabel;
+    PathLabel* m_inputLabel;
     QLabel* m_formatLabel;
     QLabel* m_statusLabel;
     QPushButton* m_cancelButton;
