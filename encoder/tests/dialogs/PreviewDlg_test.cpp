@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -240,6 +241,34 @@ TEST_F(FakeFormatPreviewTest, AFormatNoDriverDecodesClosesTheDialogSilentlyOnceT
         EXPECT_EQ(textOf(dialog, PreviewStatusLabel), Preparing) << "it never played";
     }));
     EXPECT_TRUE(driver.messages.empty()) << "no message";
+}
+
+TEST_F(PreviewTest, AFailedReadIsShownOnTheMainThreadAndNothingPlays)
+{
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 1.0,
+                                   {QStringLiteral("sine"), QString::number(CancelledTone)});
+    open(input, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"));
+    // The remembered input becomes a folder: it opens, but reading it fails.
+    ASSERT_TRUE(QFile::remove(input));
+    ASSERT_TRUE(QDir().mkdir(input));
+    ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
+        awaitEnd(dialog);
+        EXPECT_NE(textOf(dialog, PreviewStatusLabel), Playing);
+    }));
+    EXPECT_EQ(driver.messages, std::vector<int>{IdsInputNotRead});
+    EXPECT_FALSE(driver.offMainThread);
+    EXPECT_EQ(toneMilliseconds(recorder.stop(), CancelledTone), 0);
+}
+
+TEST_F(FakeFormatPreviewTest, AStreamTheCodecCantOpenIsMessage115AndNothingPlays)
+{
+    encoder->encodes = false;
+    ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
+        awaitEnd(dialog);
+        EXPECT_NE(textOf(dialog, PreviewStatusLabel), Playing);
+    }));
+    EXPECT_EQ(driver.messages, std::vector<int>{IdsConversionFailed});
+    EXPECT_FALSE(driver.offMainThread);
 }
 
 TEST_F(PreviewTest, AnInputThatCantBeReopenedGivesMessage104AndNoDialog)
