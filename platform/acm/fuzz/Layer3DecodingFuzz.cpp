@@ -8,8 +8,6 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include <QSettings>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -46,8 +44,7 @@ MpegLayer3Format formatFor(std::span<const std::uint8_t> input)
 // The codec reads its edition from the settings: they are kept in the fuzzer's own folder.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fuzzing::Folder());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, fuzzing::Folder());
+    fuzzing::KeepSettingsInFolder();
     return 0;
 }
 
