@@ -165,7 +165,7 @@ TEST_F(PreviewTest, CancelWhilePlayingStopsTheSoundAtOnceAndClosesTheDialog)
     qint64 closedAfter = 0;
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
         QTRY_COMPARE_WITH_TIMEOUT(textOf(dialog, PreviewStatusLabel), Playing, 30000);
-        QTest::qWait(1000); // a second of the five plays
+        ASSERT_TRUE(recorder.waitForTone(PlayingTone, 500)) << "half a second of the five plays";
         cancelledAt = clock.elapsed();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         awaitEnd(dialog);
@@ -174,9 +174,7 @@ TEST_F(PreviewTest, CancelWhilePlayingStopsTheSoundAtOnceAndClosesTheDialog)
     EXPECT_LT(closedAfter, 2000) << "the worker stops waiting at the cancel";
     // Listen on for as long as the rest of the slice would have played.
     QTest::qWait(static_cast<int>(std::max<qint64>(0, cancelledAt + 4500 - clock.elapsed())));
-    const auto samples = recorder.stop();
-    EXPECT_GE(toneMilliseconds(samples, PlayingTone), 100) << "it was playing";
-    EXPECT_EQ(toneAfter(samples, PlayingTone, cancelledAt + 400), 0) << "and stopped at the cancel";
+    EXPECT_EQ(toneAfter(recorder.stop(), PlayingTone, cancelledAt + 400), 0) << "it stopped at the cancel";
 }
 
 TEST_F(PreviewTest, NothingAfterTheDataChunkIsEncoded)
