@@ -70,7 +70,9 @@ measure() {
     echo "failed: $*" >&2; tail -5 "$work/stderr" >&2; exit 2; }
   cat "$work/time"
 }
-fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; }
+# Each run starts without the last one's output, and with nothing left to write back of it: the
+# disk's writeback of one run must not be charged to the next.
+fresh() { rm -rf "$work/out"; sync; mkdir -p "$work/out"; }
 brisko_run() { fresh; measure "$brisko" --convert --jobs "$jobs" --overwrite --output-folder "$work/out" "$src"; }
 sequential_run() {
   fresh
