@@ -279,6 +279,8 @@ void TPlayerForm::FormClose()
 {
     try {
         XaudioPlayer->Stop();
+        // The sound device is given back at once: the window may stay hidden for a long time.
+        XaudioPlayer->OutputReset();
     } catch (const XaudioError&) {
         // The library can't be used: there is nothing to stop, and the window closes all the same.
     }
