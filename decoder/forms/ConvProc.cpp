@@ -1,6 +1,7 @@
 #include "forms/ConvProc.h"
 
 #include "forms/widgets/DirLabel.h"
+#include "forms/widgets/FormScale.h"
 #include "app/EventWait.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
@@ -85,7 +86,7 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     grid->addLayout(scale, 5, 0, 1, 3);
     grid->addWidget(Button1, 6, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
-    setFixedSize(440, sizeHint().height());
+    setFixedSize(std::max(Scaled(440, font()), sizeHint().width()), sizeHint().height());
 
     FormCreate();
 }

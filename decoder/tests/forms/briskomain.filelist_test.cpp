@@ -1,4 +1,5 @@
 #include "forms/widgets/AddFilesDialog.h"
+#include "forms/widgets/FormScale.h"
 #include "app/BriskoIcons.h"
 #include "forms/FileAdder.h"
 #include "filelist/FileEntryReader.h"
@@ -329,7 +330,7 @@ TEST_F(FileListTest, TotalsGoPastADay)
     EXPECT_EQ(selectedStatus(), u"selected 2 files, 90000 seconds(25:00:00)"_s);
     // The panels keep their design widths at least, and show the whole text in the desktop's font.
     for (const QLabel* panel : MainForm->StatusPanels)
-        EXPECT_GE(panel->width(), std::max(panel->sizeHint().width(), panel == MainForm->StatusPanels[0] ? 250 : 200));
+        EXPECT_GE(panel->width(), std::max(panel->sizeHint().width(), Scaled(panel == MainForm->StatusPanels[0] ? 250 : 200)));
 }
 
 TEST_F(FileListTest, DeleteRemovesTheSelectedRowsAndLeavesTheHint)
