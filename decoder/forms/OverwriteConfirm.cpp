@@ -42,9 +42,11 @@ TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
     auto* text = new QVBoxLayout;
     text->addWidget(Label1);
     text->addWidget(stxtFileName);
+    text->addStretch(); // the room a larger font gives stays below the texts
     auto* top = new QHBoxLayout;
-    top->addWidget(Image1, 0, Qt::AlignTop);
-    top->addLayout(text, 1);
+    top->addWidget(Image1, 0, Qt::AlignLeft | Qt::AlignTop);
+    top->addLayout(text);
+    top->addStretch();
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btnYes, btnYestoAll, btnNo, btnNotoAll, btnCancel})
         buttons->addWidget(button);
