@@ -215,14 +215,18 @@ void TConvForm::ShowFile(const TFileParam& entry, int number, int count)
     dirlabelSource->setPath(entry.FullPath);
     dirlabelDest->setPath(entry.WaveFile);
     STxtFileNumber->setText(QStringLiteral("File %1 of %2.").arg(number).arg(count));
+    // The bar goes back with the next paint, like the texts: painting it at once here would hold up
+    // the start of the file, which the library is waiting for.
+    ProgressBar->setUpdatesEnabled(false);
     ProgressBar->setValue(ProgressBar->minimum());
+    ProgressBar->setUpdatesEnabled(true);
 }
 
 void TConvForm::ShowProgress(quint32 offset, quint32 range)
 {
     const int span = ProgressBar->maximum() - ProgressBar->minimum();
+    // The bar repaints itself at once when the change shows; the rest of the window is as it was.
     ProgressBar->setValue(ProgressBar->minimum() + ProgressPosition(offset, range, span));
-    repaint();
 }
 
 void TConvForm::ShowPlayerState(const QString& text)
