@@ -1,8 +1,8 @@
-#include "EndOfRun.h"
+#include "conversion/EndOfRun.h"
 
-#include "ConversionPlan.h"
-#include "ConversionRun.h"
-#include "ErrorReport.h"
+#include "conversion/ConversionPlan.h"
+#include "conversion/ConversionRun.h"
+#include "conversion/ErrorReport.h"
 
 #include <QDir>
 

@@ -2,13 +2,15 @@
 
 #include "cli/ConsoleReporter.h"
 #include "app/EncoderSettings.h"
-#include "cli/InterruptWatcher.h"
 #include "engine/Layer3Encoder.h"
 #include "app/OutputNaming.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "console/ArgumentNames.h"
+#include "console/StopSignals.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -20,20 +22,25 @@ QString usage(const QString& program)
 {
     return QStringLiteral(
                "Usage: %1 --formats FILE\n"
-               "       %1 --encode FILE [--output OUT] [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
+               "       %1 --encode FILE [--output OUT | --overwrite] [--preset lowest|modem|isdn | --format N]\n"
+               "                 [--raw | --wav]\n"
                "\n"
                "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
                "                  index, bytes per second and description, with the presets marked\n"
                "  --encode FILE   encode the wave file FILE\n"
                "  --output OUT    the file to write, replaced when it exists (default: named as the main\n"
                "                  dialog names it, in the \"Conversion Dir\" setting's folder when one is set)\n"
+               "  --overwrite     replace the file of the default name when it exists (without it, an\n"
+               "                  existing file of that name is kept and nothing is encoded)\n"
                "  --preset NAME   lowest, modem (the default) or isdn\n"
                "  --format N      the format of index N in the --formats list\n"
                "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
                "                  (default: the \"Write WAVs\" setting)\n"
                "\n"
-               "Ctrl+C cancels a run; the file written so far stays valid.\n"
-               "Exit status: 0 success, 1 failure or cancelled, 2 bad usage.\n")
+               "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
+               "valid and ends on a whole frame.\n"
+               "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
+               "by one (130 after Ctrl+C).\n")
         .arg(program);
 }
 
@@ -44,6 +51,7 @@ struct Request {
     QString listInput;
     QString encodeInput;
     QString output;
+    bool overwrite = false;
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     std::optional<bool> writeWave;
@@ -58,10 +66,11 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     const QCommandLineOption output(QStringLiteral("output"), {}, QStringLiteral("OUT"));
     const QCommandLineOption preset(QStringLiteral("preset"), {}, QStringLiteral("NAME"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("N"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption raw(QStringLiteral("raw"));
     const QCommandLineOption wav(QStringLiteral("wav"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({formats, encode, output, preset, format, raw, wav, help});
+    parser.addOptions({formats, encode, output, overwrite, preset, format, raw, wav, help});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (!parser.positionalArguments().isEmpty())
@@ -77,7 +86,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     if (parser.isSet(formats) == parser.isSet(encode))
         return QStringLiteral("Give one of --formats and --encode.");
     if (parser.isSet(formats)) {
-        for (const auto* encodeOnly : {&output, &preset, &format, &raw, &wav})
+        for (const auto* encodeOnly : {&output, &overwrite, &preset, &format, &raw, &wav})
             if (parser.isSet(*encodeOnly))
                 return QStringLiteral("--%1 belongs to --encode.").arg(encodeOnly->names().first());
         request.listInput = parser.value(formats);
@@ -86,6 +95,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
 
     request.encodeInput = parser.value(encode);
     request.output = parser.value(output);
+    request.overwrite = parser.isSet(overwrite);
     if (parser.isSet(output) && request.output.isEmpty())
         return QStringLiteral("--output needs a file name.");
     if (parser.isSet(preset) && parser.isSet(format))
@@ -152,6 +162,13 @@ int listFormats(const Request& request, ConsoleReporter& console)
 
 int encode(const Request& request, ConsoleReporter& console)
 {
+    // Every stop signal cancels alike: the worker ends after its block and closes the output with
+    // valid sizes. One that comes before the run has started means no run.
+    CLayer3Encoder* running = nullptr;
+    console::StopSignals stop([&running] {
+        if (running)
+            running->RequestCancel();
+    });
     const EncoderSettings settings = EncoderSettings::Load(ProgramName());
     CLayer3Encoder engine;
     engine.SetMessageSink(&console);
@@ -180,26 +197,43 @@ int encode(const Request& request, ConsoleReporter& console)
     engine.SetOutputName(request.output.isEmpty()
                              ? DefaultOutputName(request.encodeInput, settings.conversionDir, engine.GetWriteWave())
                              : request.output);
+    // Nobody has seen a default name before the run: it never replaces a file unasked (the file
+    // might be the very original that the input was made from).
+    const QFileInfo existing(engine.GetOutputName());
+    if (request.output.isEmpty() && !request.overwrite && (existing.exists() || existing.isSymLink())) {
+        console.Say(QStringLiteral("%1 exists and is kept; name it with --output or give --overwrite to replace it.")
+                        .arg(engine.GetOutputName()));
+        return ExitFailure;
+    }
 
     if (engine.FormatCount() > 0)
         console.Say(QStringLiteral("encoding %1 to %2 (%3, %4)")
                         .arg(request.encodeInput, engine.GetOutputName(), engine.FormatName(index),
                              engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream")));
-    InterruptWatcher interrupt([&engine] { engine.RequestCancel(); });
+    if (stop.Stopped())
+        return stop.ExitStatus();
     if (!engine.StartEncoding())
         return ExitFailure;
+    running = &engine;
+    if (stop.Stopped())
+        engine.RequestCancel(); // the run started after the signal was told
     console.WaitForEnd();
 
-    const bool complete = !console.MessageShown() && !interrupt.Interrupted();
+    const bool cancelled = stop.Stopped();
+    const bool complete = !console.MessageShown() && !cancelled;
     console.EndProgress(complete);
-    if (interrupt.Interrupted() && !console.MessageShown())
+    if (console.MessageShown())
+        return ExitFailure;
+    if (cancelled) {
         console.Say(QStringLiteral("cancelled; %1 holds what was encoded until then.").arg(engine.GetOutputName()));
-    return complete ? ExitSuccess : ExitFailure;
+        return stop.ExitStatus();
+    }
+    return ExitSuccess;
 }
 
 } // namespace
 
-int RunCommandLine(const QStringList& arguments)
+int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
 {
     const QString program = ProgramName();
     const auto parsed = parse(arguments);
@@ -213,5 +247,11 @@ int RunCommandLine(const QStringList& arguments)
         return ExitSuccess;
     }
     ConsoleReporter console(program);
+    for (const QString* name : {&request.listInput, &request.encodeInput, &request.output}) {
+        if (!name->isEmpty() && undecodable.contains(*name)) {
+            console.Say(console::UndecodableNameMessage(*name));
+            return ExitFailure;
+        }
+    }
     return request.listInput.isEmpty() ? encode(request, console) : listFormats(request, console);
 }

@@ -3,8 +3,7 @@
 #include "engine/Layer3Encoder.h"
 
 #include "acm/LameCodecDriver.h"
-
-#include <QApplication>
+#include "ui/MessageBeep.h"
 
 bool CLayer3Encoder::FindCodec()
 {
@@ -44,7 +43,7 @@ void CLayer3Encoder::ShowCodecAbout(QWidget* parent)
     if (m_codecDriver && acmDriverOpen(driver, m_codecDriver) == AcmResult::Ok) {
         acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, parent);
         acmDriverClose(driver);
-    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QApplication::beep();
+    } else {
+        msgbox::beep();
     }
 }

@@ -4,36 +4,11 @@
 
 #include "engine/RiffReader.h"
 #include "engine/StringTable.h"
+#include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDeadlineTimer>
-#include <QCursor>
-#include <QGuiApplication>
-
-namespace {
-
-// The system's wait cursor while it lives, where there is a screen to show it.
-class WaitCursor {
-public:
-    WaitCursor()
-        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (shown_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool shown_;
-};
-
-} // namespace
 
 CLayer3Encoder::CLayer3Encoder()
 {
@@ -52,6 +27,17 @@ void CLayer3Encoder::SetNotificationTarget(EncoderNotificationTarget* target, un
     m_notifyMessage = message;
 }
 
+namespace {
+
+// Something is there, but not a regular file (after links); a missing file is for the open to report.
+bool IsOtherThanRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+} // namespace
+
 bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
 {
     const auto fail = [&](int messageId) { return ReportError(checkOnly ? 0 : messageId); };
@@ -59,6 +45,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     if (m_progressBar)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
+    // A pipe would block the open, a device (endless zeros) the chunk search.
+    if (IsOtherThanRegularFile(path))
+        return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
 
@@ -82,7 +71,7 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         return true;
 
     {
-        WaitCursor busy;
+        ui::WaitCursor busy;
         BuildFormatList();
     }
     m_inputName = path;

@@ -1,7 +1,7 @@
 #pragma once
 // What a codec driver gives the compression manager. Our Layer-3 codec is one; tests install fakes.
 
-#include "Acm.h"
+#include "acm/Acm.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 // The manager's tables: installed drivers, opened drivers and streams, behind one lock. Drivers and
 // streams are called outside the lock, kept alive by shared ownership while a call runs.
 
-#include "Acm.h"
-#include "AcmDriver.h"
-#include "LameCodecDriver.h"
-#include "WaveFormat.h"
+#include "acm/Acm.h"
+#include "acm/AcmDriver.h"
+#include "acm/LameCodecDriver.h"
+#include "acm/WaveFormat.h"
 
 #include <algorithm>
 #include <map>

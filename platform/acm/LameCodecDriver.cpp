@@ -1,9 +1,9 @@
-#include "LameCodecDriver.h"
+#include "acm/LameCodecDriver.h"
 
-#include "LameCodecStream.h"
-#include "Layer3FormatChoice.h"
-#include "MessageBox.h"
-#include "RegistryAccess.h"
+#include "acm/LameCodecStream.h"
+#include "acm/Layer3FormatChoice.h"
+#include "ui/MessageBox.h"
+#include "settings/RegistryAccess.h"
 
 #include <lame/lame.h>
 

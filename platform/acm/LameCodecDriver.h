@@ -2,7 +2,7 @@
 // Our MPEG Layer-3 codec driver, encoding with libmp3lame. It identifies itself by our maker id and
 // one of five consecutive product ids, one per edition.
 
-#include "AcmDriver.h"
+#include "acm/AcmDriver.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "LameEncoder.h"
+#include "acm/LameEncoder.h"
 
 #include <lame/lame.h>
 

@@ -1,4 +1,4 @@
-#include "WaveFormat.h"
+#include "acm/WaveFormat.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 
-#include "SinkFeeder.h"
-#include "WaveFileReader.h"
+#include "audio/SinkFeeder.h"
+#include "audio/WaveFileReader.h"
 #include <QCoreApplication>
 #include <QIODevice>
 #include <cstring>

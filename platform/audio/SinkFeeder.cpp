@@ -1,4 +1,4 @@
-#include "SinkFeeder.h"
+#include "audio/SinkFeeder.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

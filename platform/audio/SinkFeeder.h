@@ -2,7 +2,7 @@
 // Drives a QAudioSink in push mode from a pull callback on the thread that owns it, and holds the
 // end of a sound back until the sink has played what it buffered.
 
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "shell/Shell.h"
 
 #include <QDesktopServices>
 #include <QDir>

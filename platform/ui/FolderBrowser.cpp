@@ -1,4 +1,4 @@
-#include "FolderBrowser.h"
+#include "ui/FolderBrowser.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // Modal message boxes with the programs' fixed result codes. Tests install an answerer that replies
 // in place of a person and sees what would have been shown.
 
-#include "ModalResult.h"
+#include "ui/ModalResult.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "XaudioPlayer.h"
+#include "xaudio/XaudioPlayer.h"
 
-#include "xaudio.h"
+#include "xaudio/xaudio.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

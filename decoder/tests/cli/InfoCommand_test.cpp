@@ -1,5 +1,5 @@
 #include "cli/InfoCommand.h"
-#include "tests/support/MpegTestFiles.h"
+#include "testing/MpegTestFiles.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

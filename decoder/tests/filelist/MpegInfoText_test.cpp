@@ -1,7 +1,7 @@
 #include "filelist/FileEntryReader.h"
 #include "reader/Kelpie.h"
 #include "filelist/MpegInfoText.h"
-#include "tests/support/MpegTestFiles.h"
+#include "testing/MpegTestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "settings/BriskoComm.h"
 #include "forms/widgets/DirLabel.h"
 #include "ui/MessageBox.h"
-#include "audio/tests/MonitorRecorder.h"
-#include "tests/support/MpegTestFiles.h"
-#include "tests/support/Recorders.h"
+#include "testing/MonitorRecorder.h"
+#include "testing/MpegTestFiles.h"
+#include "testing/Recorders.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "settings/BriskoComm.h"
 #include "forms/FileList.h"
 #include "app/Forms.h"
-#include "tests/support/MpegTestFiles.h"
-#include "tests/support/Recorders.h"
+#include "testing/MpegTestFiles.h"
+#include "testing/Recorders.h"
 #include "app/Startup.h"
-#include "tests/support/TempSettings.h"
+#include "testing/TempSettings.h"
 #include "forms/briskomain.h"
 
 #include <QApplication>

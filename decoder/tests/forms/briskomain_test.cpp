@@ -4,9 +4,9 @@
 #include "settings/BriskoComm.h"
 #include "app/Forms.h"
 #include "forms/widgets/LinkLabel.h"
-#include "tests/support/Recorders.h"
+#include "testing/Recorders.h"
 #include "app/Startup.h"
-#include "tests/support/TempSettings.h"
+#include "testing/TempSettings.h"
 #include "forms/briskomain.h"
 #include "forms/config.h"
 

@@ -1,7 +1,7 @@
 #include "app/BriskoApplication.h"
 #include "settings/BriskoComm.h"
-#include "tests/support/Recorders.h"
-#include "tests/support/TempSettings.h"
+#include "testing/Recorders.h"
+#include "testing/TempSettings.h"
 #include "forms/config.h"
 
 #include <QCheckBox>

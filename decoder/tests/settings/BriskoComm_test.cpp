@@ -1,7 +1,7 @@
 #include "settings/BriskoComm.h"
 #include "ui/MessageBox.h"
 #include "settings/RegSetEx.h"
-#include "tests/support/TempSettings.h"
+#include "testing/TempSettings.h"
 
 #include <QDir>
 #include <QFile>

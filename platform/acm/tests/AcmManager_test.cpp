@@ -1,6 +1,6 @@
-#include "Acm.h"
-#include "FakeDrivers.h"
-#include "LameCodecDriver.h"
+#include "acm/Acm.h"
+#include "acm/tests/FakeDrivers.h"
+#include "acm/LameCodecDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FakeDrivers.h"
+#include "acm/tests/FakeDrivers.h"
 
-#include "LameCodecDriver.h"
+#include "acm/LameCodecDriver.h"
 
 FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers)
     : manufacturerId_(manufacturerId)

@@ -1,8 +1,8 @@
 #pragma once
 // Fake codec drivers for tests, and guards that install them for a test's lifetime.
 
-#include "AcmDriver.h"
-#include "WaveFormat.h"
+#include "acm/AcmDriver.h"
+#include "acm/WaveFormat.h"
 
 #include <string>
 #include <vector>

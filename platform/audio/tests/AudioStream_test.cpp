@@ -1,6 +1,6 @@
 // AudioStream: the blocking push stream used from threads without an event loop.
-#include "AudioOutput.h"
-#include "MonitorRecorder.h"
+#include "audio/AudioOutput.h"
+#include "testing/MonitorRecorder.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RegistryAccess.h"
+#include "settings/RegistryAccess.h"
 
 #include <QDir>
 #include <QFile>

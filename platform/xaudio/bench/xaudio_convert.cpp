@@ -1,6 +1,6 @@
 // Converts one MPEG audio file to a WAVE file through the decoding library, as the conversion
 // window does: xaudio_convert INPUT OUTPUT.wav. Exits non-zero on an error notification.
-#include "xaudio.h"
+#include "xaudio/xaudio.h"
 
 #include <condition_variable>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "MpegInput.h"
+#include "xaudio/lib/MpegInput.h"
 
 #include <mpg123.h>
 #include <algorithm>

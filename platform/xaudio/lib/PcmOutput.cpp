@@ -1,4 +1,4 @@
-#include "PcmOutput.h"
+#include "xaudio/lib/PcmOutput.h"
 
 std::unique_ptr<PcmOutput> openWavFileOutput(const std::string& path, std::string& error);
 std::unique_ptr<PcmOutput> openSoundCardOutput(std::string& error);

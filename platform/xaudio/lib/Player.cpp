@@ -1,6 +1,6 @@
-#include "Player.h"
+#include "xaudio/lib/Player.h"
 
-#include "ThreadPriority.h"
+#include "xaudio/lib/ThreadPriority.h"
 #include <future>
 #include <limits>
 

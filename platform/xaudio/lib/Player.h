@@ -2,10 +2,10 @@
 // One player: a decoding thread that carries out queued control messages in order and tells what
 // happens through the notification sink. Everything but send() and setPriority() runs on that thread.
 
-#include "MpegInput.h"
-#include "PcmOutput.h"
-#include "ProgressPacer.h"
-#include "xaudio.h"
+#include "xaudio/lib/MpegInput.h"
+#include "xaudio/lib/PcmOutput.h"
+#include "xaudio/lib/ProgressPacer.h"
+#include "xaudio/xaudio.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,6 +1,6 @@
 // The default output module: the sound card, through the audio output layer.
-#include "AudioOutput.h"
-#include "PcmOutput.h"
+#include "audio/AudioOutput.h"
+#include "xaudio/lib/PcmOutput.h"
 
 namespace {
 class SoundCardOutput final : public PcmOutput {

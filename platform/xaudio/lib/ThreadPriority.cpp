@@ -1,4 +1,4 @@
-#include "ThreadPriority.h"
+#include "xaudio/lib/ThreadPriority.h"
 
 #if defined(_WIN32)
 #include <windows.h>

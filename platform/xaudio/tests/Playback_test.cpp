@@ -1,8 +1,8 @@
 // The default output: a player without a WAVE output plays through the audio output layer, heard
 // on the test sound server's null sink.
-#include "MonitorRecorder.h"
-#include "PlayerHarness.h"
-#include "StreamFixtures.h"
+#include "testing/MonitorRecorder.h"
+#include "xaudio/tests/PlayerHarness.h"
+#include "testing/MediaFixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,7 +75,7 @@ TEST_F(PlaybackHeard, StopSilencesAtOnce)
     harness.send(XA_MSG_INPUT_OPEN, stream);
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(waitFor(harness, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PLAYING));
-    QTest::qWait(700);
+    ASSERT_TRUE(recorder.waitForTone(5300, 500)); // heard, however late the sound started
     harness.send(XA_MSG_STOP);
     ASSERT_TRUE(waitFor(harness, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
     QTest::qWait(800);

@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "xaudio/tests/PlayerHarness.h"
 
 #include <cstdlib>
 #include <fstream>

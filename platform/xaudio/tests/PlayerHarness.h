@@ -2,7 +2,7 @@
 // Drives one player of the library through its C interface and keeps every notification it sends,
 // with the time it came, for tests to wait for and inspect.
 
-#include "xaudio.h"
+#include "xaudio/xaudio.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 // The "wav:" output writes for every stream what the reference decoder's WAVE writer does.
-#include "PlayerHarness.h"
-#include "StreamFixtures.h"
+#include "xaudio/tests/PlayerHarness.h"
+#include "testing/MediaFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The player component: loading the library, its failures, and notifications raised as signals
 // on the component's thread.
-#include "PlayerHarness.h"
-#include "StreamFixtures.h"
-#include "XaudioPlayer.h"
+#include "xaudio/tests/PlayerHarness.h"
+#include "testing/MediaFixtures.h"
+#include "xaudio/XaudioPlayer.h"
 
 #include <QCoreApplication>
 #include <QDialog>

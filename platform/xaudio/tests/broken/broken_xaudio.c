@@ -1,7 +1,7 @@
 /* Stand-ins for a decoding library that can't be used, one fault each, chosen when compiled:
  * WITHOUT_PLAYER_NEW (an entry point lacks), OLD_VERSION (player interface 3.7); with neither,
  * everything is there but no player can be made (player_new always fails). */
-#include "xaudio.h"
+#include "xaudio/xaudio.h"
 
 #include <stddef.h>
 
