@@ -28,5 +28,5 @@ inline void ConnectRun(TXaudioPlayer& player, ConversionRun& run)
     QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
                      [&run](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range); });
     QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run](int state) { run.NotifyOutputState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run] { run.NotifyError(); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run](const QString& reason) { run.NotifyError(reason); });
 }

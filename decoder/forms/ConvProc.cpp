@@ -120,6 +120,8 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
     run = std::make_unique<ConversionRun>(*player, view, report, overwritePrompt);
     run->SetRunList(std::move(runList));
     runStarted = false;
+    // The state of the last run's end ("EOF", "STOPPED") is not this run's.
+    StateLabel->setText(QStringLiteral("Converting in progress"));
     exec();
     // The run is over when its last wave file is complete (and, after an abort that asked to
     // delete, gone).
@@ -204,10 +206,10 @@ void TConvForm::XaudioPlayerNotifyOutputState(int State)
         run->NotifyOutputState(State);
 }
 
-void TConvForm::XaudioPlayerNotifyError()
+void TConvForm::XaudioPlayerNotifyError(const QString& Text)
 {
     if (run)
-        run->NotifyError();
+        run->NotifyError(Text);
 }
 
 void TConvForm::ShowFile(const TFileParam& entry, int number, int count)
