@@ -56,6 +56,15 @@ void IgnoringLibraryErrors(Call call)
     }
 }
 
+// The report's line for a file the library failed, with the library's reason after it.
+QString DecoderErrorLine(const TFileParam& entry, QString reason)
+{
+    const QString line = "decoder error : " + entry.FullPath;
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason.isEmpty() ? line : line + " (" + reason + ")";
+}
+
 } // namespace
 
 int ProgressPosition(quint32 offset, quint32 range, int span)
@@ -194,8 +203,8 @@ int ConversionRun::StartNextFile(int player)
             slot.inputOpened = false;
             slot.frames = 0;
             slot.blockAlign = 0;
-        } catch (const XaudioError&) {
-            Fail(entry, "decoder error : " + entry.FullPath);
+        } catch (const XaudioError& error) {
+            Fail(entry, DecoderErrorLine(entry, QString::fromUtf8(error.what())));
             result = srDecoderError;
         }
     }
@@ -324,9 +333,9 @@ void ConversionRun::EndOfInput(Slot& slot)
             slot.checkIndex = slot.index;
             slot.checkFrames = slot.frames;
             slot.checkBlockAlign = slot.blockAlign;
-        } catch (const XaudioError&) {
+        } catch (const XaudioError& error) {
             if (TFileParam* entry = EntryOf(slot))
-                Fail(*entry, "decoder error : " + entry->FullPath);
+                Fail(*entry, DecoderErrorLine(*entry, QString::fromUtf8(error.what())));
             Settle(slot.index);
         }
         FileEnded();
@@ -368,8 +377,8 @@ void ConversionRun::NotifyInputState(int state, int player)
         return;
     try {
         slot->player->Play();
-    } catch (const XaudioError&) {
-        NotifyError(player);
+    } catch (const XaudioError& error) {
+        NotifyError(QString::fromUtf8(error.what()), player);
     }
 }
 
@@ -412,14 +421,14 @@ void ConversionRun::NotifyOutputState(int state, int player)
     DeleteMarkedFiles();
 }
 
-void ConversionRun::NotifyError(int player)
+void ConversionRun::NotifyError(const QString& reason, int player)
 {
     Slot* slot = SlotAt(player);
     if (!slot || !slot->running)
         return;
     slot->running = false;
     if (TFileParam* entry = EntryOf(*slot))
-        Fail(*entry, "decoder error : " + entry->FullPath);
+        Fail(*entry, DecoderErrorLine(*entry, reason));
     Settle(slot->index);
     FileEnded();
 }
@@ -478,8 +487,8 @@ bool ConversionRun::CloseQuery()
             continue;
         try {
             slot.player->Play();
-        } catch (const XaudioError&) {
-            NotifyError(player);
+        } catch (const XaudioError& error) {
+            NotifyError(QString::fromUtf8(error.what()), player);
         }
     }
     if (ContinueAfterQuestion) {

@@ -116,8 +116,9 @@ public:
     void NotifyInputState(int state, int player = 0);
     void NotifyInputPosition(quint32 offset, quint32 range, int player = 0);
     void NotifyOutputState(int state, int player = 0);
-    // The library could not open or decode the player's file (or create its wave file).
-    void NotifyError(int player = 0);
+    // The library could not open or decode the player's file (or create its wave file), for
+    // `reason` (its words; none when it gave none).
+    void NotifyError(const QString& reason = QString(), int player = 0);
     // The player's input has ended, having given its output `frames` sample frames of `blockAlign` bytes.
     void NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player = 0);
 

@@ -28,7 +28,7 @@ inline void ConnectRun(TXaudioPlayer& player, ConversionRun& run, int slot = 0)
     QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
                      [&run, slot](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range, slot); });
     QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run, slot](int state) { run.NotifyOutputState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run, slot] { run.NotifyError(slot); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run, slot](const QString& reason) { run.NotifyError(reason, slot); });
     QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
                      [&run, slot](quint64 frames, quint32 blockAlign) { run.NotifyInputDecoded(frames, blockAlign, slot); });
 }

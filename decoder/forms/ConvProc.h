@@ -60,7 +60,7 @@ private:
     void XaudioPlayerNotifyInputState(int State);
     void XaudioPlayerNotifyInputPosition(quint32 Offset, quint32 Range);
     void XaudioPlayerNotifyOutputState(int State);
-    void XaudioPlayerNotifyError();
+    void XaudioPlayerNotifyError(const QString& Text);
 
     // What the run shows and asks through this window.
     void ShowFile(const TFileParam& entry, int number, int count) override;

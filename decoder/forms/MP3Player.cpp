@@ -3,6 +3,7 @@
 #include "settings/BriskoComm.h"
 #include "app/BriskoIcons.h"
 #include "forms/widgets/DirLabel.h"
+#include "forms/widgets/FormScale.h"
 #include "ui/MessageBox.h"
 #include "playback/PlaybackTexts.h"
 #include "xaudio/XaudioPlayer.h"
@@ -74,7 +75,7 @@ void TPlayerForm::CreateControls()
     bold.setBold(true);
     StateLabel->setFont(bold);
     StateLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StateLabel->setFixedWidth(160);
+    StateLabel->setFixedWidth(Scaled(160, bold));
 
     DirLabel = new TDirLabel(this);
     DirLabel->setObjectName("DirLabel");
@@ -122,7 +123,7 @@ void TPlayerForm::CreateControls()
 
     ResetTexts();
     // A dialog border: the size is fixed, at least the designed client area.
-    setFixedSize(sizeHint().expandedTo(QSize(330, 154)));
+    setFixedSize(sizeHint().expandedTo(Scaled(QSize(330, 154), font())));
 }
 
 void TPlayerForm::ResetTexts()
@@ -279,6 +280,8 @@ void TPlayerForm::FormClose()
 {
     try {
         XaudioPlayer->Stop();
+        // The sound device is given back at once: the window may stay hidden for a long time.
+        XaudioPlayer->OutputReset();
     } catch (const XaudioError&) {
         // The library can't be used: there is nothing to stop, and the window closes all the same.
     }

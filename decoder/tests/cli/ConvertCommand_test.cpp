@@ -121,7 +121,8 @@ TEST_F(ConvertCommandTest, ExitStatusTellsWhetherAFileFailed)
         file.write(QByteArray(3000, '\xff'));
     }
     EXPECT_EQ(run({damaged, good}), 1);
-    EXPECT_TRUE(lines().contains("decoder error : " + damaged)) << output.toStdString();
+    EXPECT_TRUE(lines().filter("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": ").size() == 1)
+        << output.toStdString();
     EXPECT_EQ(lines().last(), "0 done, 1 skipped, 1 failed.") << "good.WAV is there from the first run";
 }
 
@@ -353,8 +354,11 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     EXPECT_TRUE(lines()[3].startsWith("Audio written: 0.00 hours"));
     EXPECT_EQ(lines()[4], "1 done, 0 skipped, 0 failed. Interrupted; the files written so far are kept, '" + waveOf(one) +
                               "', '" + waveOf(two) + "' as partial WAV files.");
-    // How far each got depends on the machine (on two cores the third file may barely have begun).
+    // How far each got depends on the machine: on two cores the third file may not have a sample
+    // yet, and a wave file without one is not put in place.
     for (const QString& partial : {waveOf(one), waveOf(two)}) {
+        if (!QFileInfo::exists(partial))
+            continue;
         const WaveCheck wave = WaveCheck::Of(partial);
         EXPECT_TRUE(wave.sizesAgree()) << partial.toStdString();
         EXPECT_LT(wave.frames(), 600 * 44100);
@@ -427,7 +431,9 @@ TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(run({"--overwrite", song}), 1) << output.toStdString();
-    EXPECT_TRUE(lines().contains("decoder error : " + song)) << output.toStdString();
+    EXPECT_TRUE(lines().contains("decoder error : " + song + " (Cannot finish the output: cannot write \"" + waveOf(song) +
+                                 "\": File too large)"))
+        << output.toStdString();
     EXPECT_EQ(EntryFolder::read(waveOf(song)), old) << "the old file is gone";
     EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList()) << "a temporary file is left";
 }

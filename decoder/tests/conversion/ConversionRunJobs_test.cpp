@@ -46,7 +46,7 @@ TEST_F(JobsTest, EachPlayerTakesTheNextEntryAndWhatIsToldKeepsRowOrder)
     EXPECT_EQ(f[2].State, fsDone);
     EXPECT_EQ(openedOn(2), "d.mp3");
     EXPECT_TRUE(view.settled.isEmpty());
-    run->NotifyError(1); // b fails: its line waits for a
+    run->NotifyError({}, 1); // b fails: its line waits for a
     EXPECT_EQ(openedOn(1), "e.mp3");
     EXPECT_TRUE(report.lines.isEmpty());
 

@@ -43,6 +43,7 @@ private:
     void closeInput();
     void openOutput(const std::string& name, unsigned flags);
     void closeOutput();
+    void resetOutput();
     void decodeFrame();
     void endOfInput();
     bool ensureOutput();
@@ -73,6 +74,7 @@ private:
     bool outputOpenFailed_ = false;
     bool outputTakesTags_ = false;
     unsigned long long decodedBytes_ = 0; // of the input, given to the output
+    bool defaultOutput_ = false; // output_ is the sound card that Play opened, not one asked for
     int state_ = XA_PLAYER_STOPPED;
     ProgressPacer pacer_;
 };
