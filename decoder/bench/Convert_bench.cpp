@@ -119,7 +119,7 @@ double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
     int ended = 0;
     std::chrono::steady_clock::time_point lastEnd;
     const auto connection = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form, [&](int state) {
-        if (state == 3 && ++ended == kFiles)
+        if (state == XA_PLAYER_EOF && ++ended == kFiles)
             lastEnd = std::chrono::steady_clock::now();
     });
     const auto start = std::chrono::steady_clock::now();

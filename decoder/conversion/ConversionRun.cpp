@@ -179,16 +179,16 @@ TFileParam* ConversionRun::CurrentEntry() const
 void ConversionRun::NotifyPlayerState(int state)
 {
     switch (state) {
-    case psStopped:
+    case XA_PLAYER_STOPPED:
         view.ShowPlayerState(QStringLiteral("STOPPED"));
         break;
-    case psPlaying:
+    case XA_PLAYER_PLAYING:
         view.ShowPlayerState(QStringLiteral("Converting in progress"));
         break;
-    case psPaused:
+    case XA_PLAYER_PAUSED:
         view.ShowPlayerState(QStringLiteral("Stop"));
         break;
-    case psEndOfInput:
+    case XA_PLAYER_EOF:
         // Only the file being converted can end, once its input is open; a late end of a file that
         // failed or was closed comes before the next file's input opens.
         if (!FileRunning || !InputOpened)
@@ -207,7 +207,7 @@ void ConversionRun::NotifyPlayerState(int state)
 
 void ConversionRun::NotifyInputState(int state)
 {
-    if (state != isOpened || !FileRunning)
+    if (state != XA_INPUT_OPENED || !FileRunning)
         return;
     InputOpened = true;
     // While the abort question is open the player stays paused; Cancel resumes it.
@@ -228,7 +228,7 @@ void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range)
 
 void ConversionRun::NotifyOutputState(int state)
 {
-    if (state != osClosed)
+    if (state != XA_OUTPUT_CLOSED)
         return;
     OutputClosing = false;
     DeleteMarkedFiles();

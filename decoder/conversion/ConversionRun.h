@@ -54,16 +54,6 @@ enum StartResult : int32_t {
     srDecoderError = 3,   // a call to the decoding library failed
 };
 
-// Player states and the input and output states that the run acts on.
-enum : int {
-    psStopped = 0,
-    psPlaying = 1,
-    psPaused = 2,
-    psEndOfInput = 3,
-    isOpened = 0,
-    osClosed = 1,
-};
-
 // Bar position for a library position: offset out of range over a bar of `span` steps, truncated,
 // 0 for an empty range, never beyond the bar's end.
 int ProgressPosition(quint32 offset, quint32 range, int span);

@@ -173,7 +173,7 @@ void TPlayerForm::StartPlayback()
 
 void TPlayerForm::XaudioPlayerNotifyInputState(int State)
 {
-    if (State != 0)
+    if (State != XA_INPUT_OPENED)
         return;
     InputPending = false;
     // An input that opens after the window was closed is not played.
@@ -184,7 +184,7 @@ void TPlayerForm::XaudioPlayerNotifyInputState(int State)
 void TPlayerForm::XaudioPlayerNotifyPlayerState(int State)
 {
     switch (State) {
-    case 0:
+    case XA_PLAYER_STOPPED:
         // The library answers in order: a report before it has taken this playback's input answers
         // the Stop that closed an earlier playback, and must not close this one.
         if (InputPending)
@@ -193,13 +193,13 @@ void TPlayerForm::XaudioPlayerNotifyPlayerState(int State)
         if (isVisible())
             close();
         break;
-    case 1:
+    case XA_PLAYER_PLAYING:
         StateLabel->setText(QStringLiteral("Playing"));
         break;
-    case 2:
+    case XA_PLAYER_PAUSED:
         StateLabel->setText(QStringLiteral("Paused"));
         break;
-    case 3:
+    case XA_PLAYER_EOF:
         StateLabel->setText(QStringLiteral("Eof"));
         ++PlayIndex;
         if (PlayIndex < PlayCount) {

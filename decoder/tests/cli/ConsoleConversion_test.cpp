@@ -61,9 +61,9 @@ protected:
         run->SetRunList(files.list());
         run->StartRun();
         while (run->fileRunning()) {
-            run->NotifyInputState(isOpened);
+            run->NotifyInputState(XA_INPUT_OPENED);
             run->NotifyInputPosition(1, 3);
-            run->NotifyPlayerState(psEndOfInput);
+            run->NotifyPlayerState(XA_PLAYER_EOF);
         }
     }
     QStringList lines() const { return QString::fromStdString(output.str()).split('\n', Qt::SkipEmptyParts); }
@@ -134,9 +134,9 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
     run->SetRunList(files.list());
     run->StartRun();
-    run->NotifyInputState(isOpened);
-    run->NotifyPlayerState(psEndOfInput);
-    run->NotifyInputState(isOpened);
+    run->NotifyInputState(XA_INPUT_OPENED);
+    run->NotifyPlayerState(XA_PLAYER_EOF);
+    run->NotifyInputState(XA_INPUT_OPENED);
     ASSERT_TRUE(run->CloseQuery());
     EXPECT_FALSE(run->deletePending());
     view->LeaveFile();

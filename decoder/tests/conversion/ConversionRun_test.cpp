@@ -20,9 +20,9 @@ protected:
     // The library opens the input, plays it to the end.
     void playToEnd()
     {
-        run.NotifyInputState(isOpened);
-        run.NotifyPlayerState(psPlaying);
-        run.NotifyPlayerState(psEndOfInput);
+        run.NotifyInputState(XA_INPUT_OPENED);
+        run.NotifyPlayerState(XA_PLAYER_PLAYING);
+        run.NotifyPlayerState(XA_PLAYER_EOF);
     }
     QStringList opened() const { return player.calls.filter("InputOpen"); }
     std::vector<int> states() const
@@ -51,11 +51,11 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     EXPECT_EQ(f[0].State, fsConverting);
     EXPECT_EQ(run.currentIndex(), 0);
 
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.last(), "Play");
     run.NotifyInputPosition(50, 200);
     EXPECT_EQ(view.progress, 100);
-    run.NotifyPlayerState(psEndOfInput);
+    run.NotifyPlayerState(XA_PLAYER_EOF);
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_EQ(view.progress, 0) << "the next file starts at 0";
     playToEnd();
@@ -85,7 +85,7 @@ TEST_F(RunTest, PlayerStatesNameTheStateLabel)
     make(1);
     run.StartRun();
     const std::vector<std::pair<int, QString>> cases = {
-        {psStopped, "STOPPED"}, {psPlaying, "Converting in progress"}, {psPaused, "Stop"}, {7, "Stop"}};
+        {XA_PLAYER_STOPPED, "STOPPED"}, {XA_PLAYER_PLAYING, "Converting in progress"}, {XA_PLAYER_PAUSED, "Stop"}, {7, "Stop"}};
     for (const auto& [state, text] : cases) {
         run.NotifyPlayerState(state);
         EXPECT_EQ(view.stateText, text) << state;
@@ -247,13 +247,13 @@ TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
     EntryFolder& f = make(3);
     run.StartRun();
     playToEnd();
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     run.NotifyError();
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_EQ(report.lines, QStringList{"decoder error : " + f[1].FullPath});
     EXPECT_EQ(run.currentIndex(), 2);
 
-    run.NotifyPlayerState(psEndOfInput); // the failed file's own end comes late
+    run.NotifyPlayerState(XA_PLAYER_EOF); // the failed file's own end comes late
     EXPECT_EQ(f[2].State, fsConverting) << "a late end of the failed file doesn't end the next one";
     EXPECT_EQ(run.doneCount(), 1);
     playToEnd();
@@ -300,7 +300,7 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     EntryFolder::write(f[0].WaveFile, "RIFF done");
     playToEnd(); // a done; b skipped; c error; d starts
     EntryFolder::write(f[3].WaveFile, "RIFF partial");
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
 
     view.abortAnswer = mrYes;
     EXPECT_TRUE(run.CloseQuery());
@@ -312,13 +312,13 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     run.Close();
     EXPECT_TRUE(run.outputClosing());
 
-    run.NotifyPlayerState(psEndOfInput); // late events of the stopped file change nothing
-    run.NotifyInputState(isOpened);
+    run.NotifyPlayerState(XA_PLAYER_EOF); // late events of the stopped file change nothing
+    run.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.filter("Play").size(), 2) << "a's and d's";
     EXPECT_EQ(f[3].State, fsAbortDeleted);
 
     EXPECT_TRUE(QFile::exists(f[0].WaveFile)) << "nothing goes before the library has closed the output";
-    run.NotifyOutputState(osClosed);
+    run.NotifyOutputState(XA_OUTPUT_CLOSED);
     EXPECT_FALSE(run.deletePending());
     EXPECT_FALSE(run.outputClosing());
     EXPECT_FALSE(QFile::exists(f[0].WaveFile));
@@ -333,7 +333,7 @@ TEST_F(RunTest, AbortThenNoKeepsWhatWasWrittenAndMarksTheInterruptedFile)
     make(3);
     run.StartRun();
     playToEnd();
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrNo;
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsAborted, fsIdle}));
@@ -345,13 +345,13 @@ TEST_F(RunTest, AbortThenCancelResumesTheRun)
 {
     EntryFolder& f = make(2);
     run.StartRun();
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrCancel;
     EXPECT_FALSE(run.CloseQuery());
     EXPECT_FALSE(run.aborted());
     EXPECT_EQ(player.calls.mid(player.calls.size() - 2), QStringList({"Pause", "Play"}));
     EXPECT_EQ(f[0].State, fsConverting);
-    run.NotifyPlayerState(psEndOfInput);
+    run.NotifyPlayerState(XA_PLAYER_EOF);
     playToEnd();
     EXPECT_EQ(run.doneCount(), 2);
     EXPECT_EQ(view.closesScheduled, 1);
@@ -369,10 +369,10 @@ TEST_F(RunTest, AFileEndingDuringTheAbortQuestionWaitsForTheAnswer)
         make(2);
         player.calls.clear();
         run.StartRun();
-        run.NotifyInputState(isOpened);
+        run.NotifyInputState(XA_INPUT_OPENED);
         view.abortAnswer = c.answer;
         view.whileAskingAbort = [this] {
-            run.NotifyPlayerState(psEndOfInput);
+            run.NotifyPlayerState(XA_PLAYER_EOF);
             EXPECT_EQ(opened().size(), 1) << "no file starts while the question is open";
             EXPECT_FALSE(run.CloseQuery()) << "a second close waits for the first question";
         };
@@ -389,7 +389,7 @@ TEST_F(RunTest, TheInputOpenedDuringTheAbortQuestionStaysPausedUntilCancel)
     make(1);
     run.StartRun();
     view.abortAnswer = mrCancel;
-    view.whileAskingAbort = [this] { run.NotifyInputState(isOpened); };
+    view.whileAskingAbort = [this] { run.NotifyInputState(XA_INPUT_OPENED); };
     EXPECT_FALSE(run.CloseQuery());
     EXPECT_EQ(player.calls.filter("Play").size(), 1) << "only Cancel resumes";
     EXPECT_EQ(player.calls.last(), "Play");
