@@ -1,10 +1,21 @@
 #pragma once
-// What a written wave file says of itself, to check its format, its length and that its sizes agree
-// with the file (a valid file also after an abort).
+// The one RIFF walker of the tests, and what a written wave file says of itself: its format, its
+// length and whether its sizes agree with the file (a valid file also after an abort).
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
-#include <QtEndian>
+#include <QtGlobal>
+#include <vector>
+
+struct WalkedChunk {
+    QByteArray id;
+    quint32 statedSize = 0; // as its header says
+    qsizetype offset = 0;   // of the chunk's body in the file
+    QByteArray data;        // the body, as far as the file holds it
+};
+// The top-level chunks after a RIFF file's 12-byte header, in order; each is stepped over by its
+// stated size, padded to an even length. Nothing for a file shorter than the header.
+std::vector<WalkedChunk> WalkRiff(const QByteArray& file);
 
 struct WaveCheck {
     bool riff = false;          // "RIFF" ... "WAVE" with a "fmt " chunk before "data"
@@ -12,8 +23,9 @@ struct WaveCheck {
     int channels = 0;
     int sampleRate = 0;
     int bits = 0;
-    qint64 riffSize = -1;       // as stored
-    qint64 dataSize = -1;       // as stored
+    qint64 riffSize = -1;        // as stored
+    qint64 dataSize = -1;        // as stored
+    qint64 dataOffset = -1;      // where the samples start
     qint64 dataBytesInFile = -1; // what follows the data chunk's header
     qint64 fileSize = 0;
 
@@ -21,36 +33,6 @@ struct WaveCheck {
     bool sizesAgree() const { return riff && riffSize == fileSize - 8 && dataSize == dataBytesInFile; }
     qint64 frames() const { return channels && bits ? dataSize / (channels * bits / 8) : 0; }
 
-    static WaveCheck Of(const QString& path)
-    {
-        WaveCheck check;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return check;
-        const QByteArray bytes = file.readAll();
-        check.fileSize = bytes.size();
-        if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-            return check;
-        check.riffSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
-        bool format = false;
-        for (qsizetype pos = 12; pos + 8 <= bytes.size();) {
-            const QByteArray id = bytes.mid(pos, 4);
-            const qint64 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
-            const char* body = bytes.constData() + pos + 8;
-            if (id == "fmt " && size >= 16 && pos + 8 + 16 <= bytes.size()) {
-                check.formatTag = qFromLittleEndian<quint16>(body);
-                check.channels = qFromLittleEndian<quint16>(body + 2);
-                check.sampleRate = int(qFromLittleEndian<quint32>(body + 4));
-                check.bits = qFromLittleEndian<quint16>(body + 14);
-                format = true;
-            } else if (id == "data") {
-                check.riff = format;
-                check.dataSize = size;
-                check.dataBytesInFile = bytes.size() - (pos + 8);
-                return check;
-            }
-            pos += 8 + size + (size & 1);
-        }
-        return check;
-    }
+    static WaveCheck Of(const QString& path);
+    static WaveCheck OfBytes(const QByteArray& bytes);
 };

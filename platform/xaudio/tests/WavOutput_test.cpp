@@ -1,6 +1,7 @@
 // The "wav:" output writes for every stream what the reference decoder's WAVE writer does.
 #include "xaudio/tests/PlayerHarness.h"
 #include "testing/MediaFixtures.h"
+#include "testing/WaveCheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,10 +31,8 @@ void expectSameAsReference(const std::string& stream, const QTemporaryDir& dir)
 // The data size that a WAVE file's header tells.
 size_t wavDataBytes(const std::string& wav)
 {
-    if (wav.size() < 44 || wav.compare(36, 4, "data") != 0)
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + 40);
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+    const WaveCheck check = WaveCheck::OfBytes(QByteArray::fromStdString(wav));
+    return check.riff && check.dataOffset == 44 ? size_t(check.dataSize) : 0;
 }
 
 class MadeStream : public testing::TestWithParam<std::string> {};
