@@ -96,16 +96,6 @@ bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString&
                                              answer.compare(u"yes", Qt::CaseInsensitive) == 0);
 }
 
-void ConnectRun(TXaudioPlayer& player, ConversionRun& run)
-{
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run](int state) { run.NotifyPlayerState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run](int state) { run.NotifyInputState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
-                     [&run](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run](int state) { run.NotifyOutputState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run] { run.NotifyError(); });
-}
-
 } // namespace
 
 int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live)
@@ -151,7 +141,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     ErrorLines errors;
     bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite;
     ConversionRun run(library, view, errors, overwritePrompt);
-    ConnectRun(player, run);
+    library.NotifyTo(&run);
     run.SetRunList(std::move(runList));
 
     QEventLoop loop;

@@ -1,12 +1,23 @@
 #pragma once
-// The decoding library's player component as the conversion run uses it.
+// The decoding library's player component as the conversion run uses it: the run's commands go to
+// the component, and the component's events come back to the run. The one wiring of the two, for
+// the window and the command line alike.
 
 #include "conversion/ConversionRun.h"
 #include "xaudio/XaudioPlayer.h"
 
+#include <QMetaObject>
+#include <vector>
+
 class XaudioConversionPlayer : public ConversionPlayer {
 public:
-    explicit XaudioConversionPlayer(TXaudioPlayer& player) : player(player) {}
+    explicit XaudioConversionPlayer(TXaudioPlayer& player);
+    ~XaudioConversionPlayer() override;
+    XaudioConversionPlayer(const XaudioConversionPlayer&) = delete;
+    XaudioConversionPlayer& operator=(const XaudioConversionPlayer&) = delete;
+
+    // The library's events go to `run` from now on; none go anywhere while it is null.
+    void NotifyTo(ConversionRun* run) { this->run = run; }
 
     void OutputOpen(const QString& name) override { player.OutputOpen(name); }
     void InputOpen(const QString& name) override { player.InputOpen(name); }
@@ -18,4 +29,6 @@ public:
 
 private:
     TXaudioPlayer& player;
+    ConversionRun* run = nullptr;
+    std::vector<QMetaObject::Connection> connections;
 };

@@ -60,12 +60,8 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     XaudioPlayer = new TXaudioPlayer(this);
     XaudioPlayer->setObjectName(QStringLiteral("XaudioPlayer"));
     XaudioPlayer->setPriority(2);
+    // The player's events go straight to the run (XaudioConversionPlayer), which decides.
     player = std::make_unique<XaudioConversionPlayer>(*XaudioPlayer);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, this, &TConvForm::XaudioPlayerNotifyPlayerState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, this, &TConvForm::XaudioPlayerNotifyInputState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, this, &TConvForm::XaudioPlayerNotifyInputPosition);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyOutputState, this, &TConvForm::XaudioPlayerNotifyOutputState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyError, this, &TConvForm::XaudioPlayerNotifyError);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(StateLabel, 0, 0, 1, 2);
@@ -98,6 +94,7 @@ TConvForm::~TConvForm()
 // The run goes first; the player component goes with the window's children.
 void TConvForm::FormDestroy()
 {
+    player->NotifyTo(nullptr);
     run.reset();
 }
 
@@ -117,6 +114,7 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
 {
     ConversionView& view = *this;
     run = std::make_unique<ConversionRun>(*player, view, report, overwritePrompt);
+    player->NotifyTo(run.get());
     run->SetRunList(std::move(runList));
     runStarted = false;
     exec();
@@ -177,36 +175,6 @@ void TConvForm::CloseTimerTimer()
         run->Finish();
     CloseTimer->stop();
     close();
-}
-
-void TConvForm::XaudioPlayerNotifyPlayerState(int State)
-{
-    if (run)
-        run->NotifyPlayerState(State);
-}
-
-void TConvForm::XaudioPlayerNotifyInputState(int State)
-{
-    if (run)
-        run->NotifyInputState(State);
-}
-
-void TConvForm::XaudioPlayerNotifyInputPosition(quint32 Offset, quint32 Range)
-{
-    if (run)
-        run->NotifyInputPosition(Offset, Range);
-}
-
-void TConvForm::XaudioPlayerNotifyOutputState(int State)
-{
-    if (run)
-        run->NotifyOutputState(State);
-}
-
-void TConvForm::XaudioPlayerNotifyError()
-{
-    if (run)
-        run->NotifyError();
 }
 
 void TConvForm::ShowFile(const TFileParam& entry, int number, int count)
