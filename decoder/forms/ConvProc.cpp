@@ -1,6 +1,7 @@
 #include "forms/ConvProc.h"
 
 #include "forms/widgets/DirLabel.h"
+#include "forms/widgets/Named.h"
 #include "app/EventWait.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
@@ -21,30 +22,22 @@ namespace {
 // deleted then at the latest.
 constexpr int OutputCloseWaitMs = 2000;
 
-QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 } // namespace
 
 TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    StateLabel = NamedLabel(QStringLiteral("Converting in progress"), "StateLabel", this);
+    StateLabel = Named(new QLabel(QStringLiteral("Converting in progress"), this), "StateLabel");
     QFont bold = StateLabel->font();
     bold.setBold(true);
     StateLabel->setFont(bold);
-    lblWebAddress = NamedLabel(QString::fromLatin1(product::HomePage), "lblWebAddress", this);
+    lblWebAddress = Named(new QLabel(QString::fromLatin1(product::HomePage), this), "lblWebAddress");
     dirlabelSource = new TDirLabel(this);
     dirlabelSource->setObjectName(QStringLiteral("dirlabelSource"));
     dirlabelDest = new TDirLabel(this);
     dirlabelDest->setObjectName(QStringLiteral("dirlabelDest"));
-    STxtFileNumber = NamedLabel(QStringLiteral("File 1 of 1."), "STxtFileNumber", this);
+    STxtFileNumber = Named(new QLabel(QStringLiteral("File 1 of 1."), this), "STxtFileNumber");
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 400);
@@ -66,18 +59,18 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(StateLabel, 0, 0, 1, 2);
     grid->addWidget(lblWebAddress, 0, 2, Qt::AlignRight);
-    grid->addWidget(NamedLabel(QStringLiteral("Source:"), nullptr, this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Source:"), this), 1, 0);
     grid->addWidget(dirlabelSource, 1, 1, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("Dest:"), nullptr, this), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Dest:"), this), 2, 0);
     grid->addWidget(dirlabelDest, 2, 1, 1, 2);
     grid->addWidget(STxtFileNumber, 3, 0, 1, 3);
     grid->addWidget(ProgressBar, 4, 0, 1, 3);
     auto* scale = new QHBoxLayout;
-    scale->addWidget(NamedLabel(QStringLiteral("0%"), nullptr, this));
+    scale->addWidget(new QLabel(QStringLiteral("0%"), this));
     scale->addStretch();
-    scale->addWidget(NamedLabel(QStringLiteral("50%"), nullptr, this));
+    scale->addWidget(new QLabel(QStringLiteral("50%"), this));
     scale->addStretch();
-    scale->addWidget(NamedLabel(QStringLiteral("100%"), nullptr, this));
+    scale->addWidget(new QLabel(QStringLiteral("100%"), this));
     grid->addLayout(scale, 5, 0, 1, 3);
     grid->addWidget(Button1, 6, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);

@@ -9,6 +9,8 @@
 #include "shell/Shell.h"
 #include "forms/About.h"
 #include "forms/config.h"
+#include "forms/widgets/MemoLook.h"
+#include "forms/widgets/Named.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,8 +46,7 @@ const Column ListColumns[] = {
 // A panel without bevel on the window's background colour.
 QFrame* NewPanel(QWidget* parent, const char* name)
 {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
+    auto* panel = Named(new QFrame(parent), name);
     panel->setFrameShape(QFrame::NoFrame);
     return panel;
 }
@@ -147,10 +148,7 @@ void TMainForm::CreateControls()
     MPEGInfoMemo->setObjectName(QStringLiteral("MPEGInfoMemo"));
     MPEGInfoMemo->setReadOnly(true);
     MPEGInfoMemo->setFrameShape(QFrame::NoFrame);
-    MPEGInfoMemo->setBackgroundRole(QPalette::Window);
-    QPalette memoPalette = MPEGInfoMemo->palette();
-    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Window));
-    MPEGInfoMemo->setPalette(memoPalette);
+    PaintMemoAsWindow(MPEGInfoMemo);
     MPEGInfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MPEGInfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MPEGInfoMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

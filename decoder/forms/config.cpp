@@ -6,6 +6,7 @@
 #include "app/CommandRunner.h"
 #include "ui/FolderBrowser.h"
 #include "ui/MessageBox.h"
+#include "forms/widgets/Named.h"
 #include "forms/widgets/TextFields.h"
 
 #include <QCheckBox>
@@ -29,13 +30,6 @@ namespace {
 
 constexpr int FolderFieldLimit = 255;
 constexpr int FactorFieldLimit = 3;
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QString SelectDirectory(QWidget* parent, const QString& current)
 {
