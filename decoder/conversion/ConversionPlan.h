@@ -2,17 +2,12 @@
 // What the Convert command works out before a run: which entries take part, the output folder,
 // and each entry's wave file.
 
+#include "filelist/ListRow.h"
 #include "settings/BriskoComm.h"
 
 #include <QString>
 #include <functional>
 #include <vector>
-
-// A row of the file list as the Convert command sees it.
-struct ListRow {
-    TFileParam* entry = nullptr;
-    bool selected = false;
-};
 
 // The selected rows, or all rows when none is selected, in row order; rows without an entry and
 // entries that aren't MPEG audio are left out. Each entry taken gets its row index and fsIdle.

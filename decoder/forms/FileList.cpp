@@ -141,12 +141,12 @@ void FileList::InvertSelection()
     view_->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
-std::vector<RowView> FileList::Rows() const
+std::vector<ListRow> FileList::Rows() const
 {
-    std::vector<RowView> rows;
+    std::vector<ListRow> rows;
     rows.reserve(size_t(count()));
     for (int row = 0; row < count(); ++row)
-        rows.push_back(RowView{entryAt(row), isSelected(row)});
+        rows.push_back(ListRow{entryAt(row), isSelected(row)});
     return rows;
 }
 

@@ -63,7 +63,7 @@ public:
     bool SelectAll();
     void InvertSelection();
 
-    std::vector<RowView> Rows() const;
+    std::vector<ListRow> Rows() const;
     // The selected row with the lowest index, or -1.
     int FirstSelectedRow() const;
     // The row shown at the top of the visible area, or -1 for an empty list.

@@ -52,10 +52,7 @@ void TMainForm::ConvMP3ActionExecute()
 
 void TMainForm::ConvertFiles()
 {
-    std::vector<ListRow> rows;
-    for (int row = 0; row < Files.count(); ++row)
-        rows.push_back({Files.entryAt(row), Files.isSelected(row)});
-    std::vector<TFileParam*> runList = CollectRunList(rows);
+    std::vector<TFileParam*> runList = CollectRunList(Files.Rows());
     if (runList.empty())
         return;
 
