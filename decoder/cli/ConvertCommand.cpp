@@ -62,7 +62,7 @@ Collection Collect(const QStringList& inputs)
         try {
             LoadPlayList(path, paths);
         } catch (const PlayListOpenError& error) {
-            collection.failures << QString::fromLocal8Bit(error.what());
+            collection.failures << QString::fromUtf8(error.what());
         }
     }
     TMPEGAudio reader;
@@ -134,7 +134,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     try {
         player.Init();
     } catch (const XaudioError& error) {
-        err << "brisko: " << error.what() << '\n'; // every file then fails as a decoder error
+        err << "brisko: " << Local(QString::fromUtf8(error.what())) << '\n'; // every file then fails as a decoder error
     }
     XaudioConversionPlayer library(player);
     ConsoleView view(err, terminal, options->overwrite, live);

@@ -99,7 +99,7 @@ void TConvForm::FormCreate()
         XaudioPlayer->Init();
     } catch (const XaudioError& error) {
         // Every later run reports each of its files as a decoder error.
-        msgbox::show(this, QString::fromLocal8Bit(error.what()), msgbox::ErrorCaption, msgbox::Icon::Error);
+        msgbox::show(this, QString::fromUtf8(error.what()), msgbox::ErrorCaption, msgbox::Icon::Error);
     }
 }
 
