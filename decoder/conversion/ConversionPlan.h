@@ -29,3 +29,7 @@ enum class FolderCheck { Ready, Declined, CreateFailed };
 // `confirmCreate` agrees to the question it is given; a failed creation goes to `reportFailure`.
 FolderCheck PrepareOutputFolder(const QString& folder, const std::function<bool(const QString&)>& confirmCreate,
                                 const std::function<void(const QString&)>& reportFailure);
+// The same for the configuration dialog's OK: the folder as typed, blanks around it left out; the
+// question and the failure name it as typed, and the failure asks for another folder.
+FolderCheck PrepareTypedOutputFolder(const QString& typed, const std::function<bool(const QString&)>& confirmCreate,
+                                     const std::function<void(const QString&)>& reportFailure);
