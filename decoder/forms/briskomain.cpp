@@ -1,3 +1,10 @@
+// The main window (TMainForm) as a frame: its controls, showing, resizing and closing, and the commands
+// that live in it (browse, home page, help, options, about). Its other parts: briskomain.actions.cpp
+// (the action list, menus, tool bar and context menu),
+// briskomain.filelist.cpp (adding files, drops, the list's commands and the status bar),
+// briskomain.convert.cpp (Convert), briskomain.playback.cpp (Play) and briskomain.infopanel.cpp
+// (the MP3 information panel).
+
 #include "forms/briskomain.h"
 
 #include "app/BriskoApplication.h"

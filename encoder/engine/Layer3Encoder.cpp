@@ -1,4 +1,7 @@
-// The engine object and its wave input reader.
+// The engine object (CLayer3Encoder) and its wave input reader. Its other parts:
+// Layer3Encoder.codecs.cpp (finding the codec, its edition and about box),
+// Layer3Encoder.formats.cpp (the formats offered for the input and the presets) and
+// Layer3Encoder.run.cpp (the encoding run on its worker).
 
 #include "engine/Layer3Encoder.h"
 
