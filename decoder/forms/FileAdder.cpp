@@ -35,7 +35,7 @@ bool FileAdder::AddFiles(const QStringList& paths)
         adding_ = true;
         const auto done = qScopeGuard([this] { adding_ = false; });
         while (!pending_.isEmpty()) {
-            if (list_.count() >= FileList::MaxRows) {
+            if (list_.Count() >= FileList::MaxRows) {
                 msgbox::show(messageParent_, LimitMessage(), msgbox::InformationCaption, msgbox::Icon::Error);
                 pending_.clear(); // with what arrived while the box was up
                 break;
