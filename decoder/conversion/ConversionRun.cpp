@@ -4,13 +4,13 @@
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
+#include "files/ReplacingFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <sys/file.h>
-#endif
+#include <filesystem>
 
 namespace {
 
@@ -21,11 +21,28 @@ bool FileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-// Decoding a file onto itself would destroy it while it is read.
+std::string NativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// Decoding a file onto itself would destroy it while it is read: the same file also through a
+// symbolic or a hard link.
 bool IsSameFile(const QString& a, const QString& b)
 {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(a), NativePath(b), error);
+}
+
+// What tells two wave paths of a run apart: the path with its links followed, as far as it exists.
+QString WaveFileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty())
+        return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
 }
 
 // Library calls whose failure changes nothing for the run (closing down, pausing).
@@ -70,6 +87,7 @@ void ConversionRun::StartRun()
     AskingAbort = false;
     ContinueAfterQuestion = false;
     OutputClosing = false;
+    WrittenWaves.clear();
     StartFiles();
 }
 
@@ -86,9 +104,16 @@ void ConversionRun::StartFiles()
 int ConversionRun::StartNextFile()
 {
     bool ownSource = false;
+    const TFileParam* writtenFrom = nullptr;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
         view.ShowFile(entry, NextIndex + 1, RunCount);
+        // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
+        const auto written = WrittenWaves.find(WaveFileKey(entry.WaveFile));
+        if (written != WrittenWaves.end()) {
+            writtenFrom = written->second;
+            break;
+        }
         if (!FileExists(entry.WaveFile))
             break;
         if (IsSameFile(entry.WaveFile, entry.FullPath)) {
@@ -111,7 +136,11 @@ int ConversionRun::StartNextFile()
     ++StartedCount;
     TFileParam& entry = *RunList[size_t(NextIndex)];
     int result = srStarted;
-    if (ownSource) {
+    if (writtenFrom) {
+        Fail(entry, " '" + entry.WaveFile + "' is the wave file of '" + writtenFrom->FullPath +
+                        "' in this run, '" + entry.FullPath + "' can not be converted to it!");
+        result = srCantWrite;
+    } else if (ownSource) {
         Fail(entry, " '" + entry.WaveFile + "' is the MPEG file itself, it can not be overwritten!");
         result = srCantWrite;
     } else if (!CanWriteFile(entry.WaveFile)) {
@@ -122,6 +151,7 @@ int ConversionRun::StartNextFile()
         try {
             player.OutputOpen("wav:" + entry.WaveFile);
             player.InputOpen(entry.FullPath);
+            WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
             entry.State = fsConverting;
             FileRunning = true;
             InputOpened = false;
@@ -146,6 +176,10 @@ int ConversionRun::AskOverwrite(const QString& waveFile)
 
 bool ConversionRun::CanWriteFile(const QString& path)
 {
+    // Another writer of this wave file (a second run, say) holds it until it has closed it; so
+    // does another program that has it locked.
+    if (ReplacingFile::InUse(NativePath(path)))
+        return false;
     const QFileInfo info(path);
     if (!info.exists())
         return true;
@@ -153,14 +187,7 @@ bool ConversionRun::CanWriteFile(const QString& path)
         return false;
     // Append: the test must not truncate what is there.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-#ifdef Q_OS_UNIX
-    // Another program holding a lock on it is using it; our lock goes with the close.
-    return flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
-#else
-    return true;
-#endif
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 void ConversionRun::Fail(TFileParam& entry, const QString& line)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class ErrorReport;
@@ -70,7 +71,8 @@ public:
     void StartRun();
     int StartNextFile();
     int AskOverwrite(const QString& waveFile);
-    // True when no such file exists, or it can be opened for writing with no one else holding it.
+    // True when no one else is writing or holding the file, and it doesn't exist or can be opened
+    // for writing.
     static bool CanWriteFile(const QString& path);
 
     // The library's events.
@@ -138,4 +140,6 @@ private:
     bool AskingAbort = false;
     bool ContinueAfterQuestion = false; // a file ended while the abort question was open
     bool OutputClosing = false;
+    // The wave files this run has started writing, by their links-followed paths, with the entry of each.
+    std::map<QString, const TFileParam*> WrittenWaves;
 };

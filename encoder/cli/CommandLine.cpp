@@ -9,6 +9,7 @@
 #include "engine/WindowMessages.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -20,13 +21,16 @@ QString usage(const QString& program)
 {
     return QStringLiteral(
                "Usage: %1 --formats FILE\n"
-               "       %1 --encode FILE [--output OUT] [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
+               "       %1 --encode FILE [--output OUT | --overwrite] [--preset lowest|modem|isdn | --format N]\n"
+               "                 [--raw | --wav]\n"
                "\n"
                "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
                "                  index, bytes per second and description, with the presets marked\n"
                "  --encode FILE   encode the wave file FILE\n"
                "  --output OUT    the file to write, replaced when it exists (default: named as the main\n"
                "                  dialog names it, in the \"Conversion Dir\" setting's folder when one is set)\n"
+               "  --overwrite     replace the file of the default name when it exists (without it, an\n"
+               "                  existing file of that name is kept and nothing is encoded)\n"
                "  --preset NAME   lowest, modem (the default) or isdn\n"
                "  --format N      the format of index N in the --formats list\n"
                "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
@@ -44,6 +48,7 @@ struct Request {
     QString listInput;
     QString encodeInput;
     QString output;
+    bool overwrite = false;
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     std::optional<bool> writeWave;
@@ -58,10 +63,11 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     const QCommandLineOption output(QStringLiteral("output"), {}, QStringLiteral("OUT"));
     const QCommandLineOption preset(QStringLiteral("preset"), {}, QStringLiteral("NAME"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("N"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption raw(QStringLiteral("raw"));
     const QCommandLineOption wav(QStringLiteral("wav"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({formats, encode, output, preset, format, raw, wav, help});
+    parser.addOptions({formats, encode, output, overwrite, preset, format, raw, wav, help});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (!parser.positionalArguments().isEmpty())
@@ -77,7 +83,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     if (parser.isSet(formats) == parser.isSet(encode))
         return QStringLiteral("Give one of --formats and --encode.");
     if (parser.isSet(formats)) {
-        for (const auto* encodeOnly : {&output, &preset, &format, &raw, &wav})
+        for (const auto* encodeOnly : {&output, &overwrite, &preset, &format, &raw, &wav})
             if (parser.isSet(*encodeOnly))
                 return QStringLiteral("--%1 belongs to --encode.").arg(encodeOnly->names().first());
         request.listInput = parser.value(formats);
@@ -86,6 +92,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
 
     request.encodeInput = parser.value(encode);
     request.output = parser.value(output);
+    request.overwrite = parser.isSet(overwrite);
     if (parser.isSet(output) && request.output.isEmpty())
         return QStringLiteral("--output needs a file name.");
     if (parser.isSet(preset) && parser.isSet(format))
@@ -180,6 +187,14 @@ int encode(const Request& request, ConsoleReporter& console)
     engine.SetOutputName(request.output.isEmpty()
                              ? DefaultOutputName(request.encodeInput, settings.conversionDir, engine.GetWriteWave())
                              : request.output);
+    // Nobody has seen a default name before the run: it never replaces a file unasked (the file
+    // might be the very original that the input was made from).
+    const QFileInfo existing(engine.GetOutputName());
+    if (request.output.isEmpty() && !request.overwrite && (existing.exists() || existing.isSymLink())) {
+        console.Say(QStringLiteral("%1 exists and is kept; name it with --output or give --overwrite to replace it.")
+                        .arg(engine.GetOutputName()));
+        return ExitFailure;
+    }
 
     if (engine.FormatCount() > 0)
         console.Say(QStringLiteral("encoding %1 to %2 (%3, %4)")

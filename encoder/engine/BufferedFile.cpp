@@ -27,23 +27,13 @@ std::int64_t positionOf(std::FILE* file)
 
 } // namespace
 
-bool BufferedFile::Open(const QString& path, const char* mode)
+bool BufferedFile::OpenForReading(const QString& path)
 {
     Close();
-    file_.reset(std::fopen(QFile::encodeName(path).constData(), mode));
+    file_.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (file_)
         std::setvbuf(file_.get(), nullptr, _IOFBF, BufferSize);
     return IsOpen();
-}
-
-bool BufferedFile::OpenForReading(const QString& path)
-{
-    return Open(path, "rb");
-}
-
-bool BufferedFile::Create(const QString& path)
-{
-    return Open(path, "wb");
 }
 
 std::optional<std::size_t> BufferedFile::Read(void* buffer, std::size_t size)
@@ -54,11 +44,6 @@ std::optional<std::size_t> BufferedFile::Read(void* buffer, std::size_t size)
     if (read < size && std::ferror(file_.get()))
         return std::nullopt;
     return read;
-}
-
-std::size_t BufferedFile::Write(const void* data, std::size_t size)
-{
-    return file_ ? std::fwrite(data, 1, size, file_.get()) : 0;
 }
 
 bool BufferedFile::Seek(std::int64_t position)

@@ -74,12 +74,13 @@ void CLayer3Encoder::EncodeWorker(EncodeJob job)
         } else {
             const int messageId = output.WriteHeader(job.format, job.dataLength) ? Convert(job, stream, output)
                                                                                  : IdsOutputIncomplete;
-            // After a refused write the sizes are not fixed: the device takes nothing more.
-            const bool written = messageId != IdsOutputIncomplete && output.Finish();
-            const bool closed = output.Close();
+            // After a refused write the output is given up, and a file it was to replace stays as it was.
+            const bool complete = messageId != IdsOutputIncomplete && output.Finish() && output.Close();
+            if (!complete)
+                output.Discard();
             if (messageId != 0)
                 ReportError(messageId);
-            else if (!written || !closed)
+            else if (!complete)
                 ReportError(IdsOutputIncomplete);
         }
     }

@@ -1,6 +1,12 @@
 #include "engine/OutputWriter.h"
 
+#include <QFile>
 #include <QtEndian>
+
+namespace {
+// How long the RIFF sizes may lag behind the stream while a file is written.
+constexpr std::chrono::seconds SizesInterval{2};
+} // namespace
 
 OutputWriter::OutputWriter(OutputForm form)
     : form_(form)
@@ -9,11 +15,12 @@ OutputWriter::OutputWriter(OutputForm form)
 
 bool OutputWriter::Create(const QString& path)
 {
-    return file_.Create(path);
+    return file_.Open(QFile::encodeName(path).toStdString()) == ReplacingFile::Opened::Yes;
 }
 
 bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t inputDataLength)
 {
+    sizesWritten_ = std::chrono::steady_clock::now();
     if (form_ == OutputForm::Raw)
         return true;
     RiffChunk fmt;
@@ -28,7 +35,18 @@ bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t inputDa
 
 bool OutputWriter::WriteData(const std::uint8_t* data, std::size_t size)
 {
-    return file_.Write(data, size) == size;
+    if (!file_.Write(data, size))
+        return false;
+    return std::chrono::steady_clock::now() - sizesWritten_ < SizesInterval || WriteSizesSoFar();
+}
+
+bool OutputWriter::WriteSizesSoFar()
+{
+    sizesWritten_ = std::chrono::steady_clock::now();
+    // A raw stream has no sizes: what is buffered goes to the file all the same.
+    if (form_ == OutputForm::Raw)
+        return file_.Flush();
+    return riff_.WriteSizeSoFar(dataChunk_) && riff_.WriteSizeSoFar(riffChunk_);
 }
 
 bool OutputWriter::Finish()
@@ -38,5 +56,10 @@ bool OutputWriter::Finish()
 
 bool OutputWriter::Close()
 {
-    return file_.Close();
+    return file_.Commit();
+}
+
+void OutputWriter::Discard()
+{
+    file_.Discard();
 }

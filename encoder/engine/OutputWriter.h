@@ -1,11 +1,21 @@
 #pragma once
 // The output of a run: the Layer-3 stream as it is, or a RIFF wave file that carries it with
 // "fmt ", "fact" and "data" chunks.
+//
+// The file is written beside its path under a temporary name, locked, and put in place by Close
+// (see files/ReplacingFile.h): a file it replaces stays whole until the run's output is complete,
+// and a second run writing the same file at the same time can't create it. Every few seconds what
+// was written goes to the file and, in RIFF form, its sizes are brought up to date, so that even a
+// killed run leaves a mostly valid file under the temporary name.
 
-#include "engine/BufferedFile.h"
 #include "engine/FormatRecord.h"
 #include "engine/RiffChunk.h"
 #include "engine/RiffWriter.h"
+#include "files/ReplacingFile.h"
+
+#include <QString>
+
+#include <chrono>
 
 enum class OutputForm { Raw, RiffWave };
 
@@ -13,7 +23,7 @@ class OutputWriter {
 public:
     explicit OutputWriter(OutputForm form);
 
-    // Creates the file, replacing an existing one.
+    // False when the file can't be created, or another writer is writing it.
     bool Create(const QString& path);
     // RIFF form: "RIFF" of form "WAVE", "fmt " with the record's 32 format bytes, "fact" with the
     // input's data length, and "data" opened for the stream.
@@ -21,13 +31,19 @@ public:
     bool WriteData(const std::uint8_t* data, std::size_t size);
     // RIFF form: leaves "data" (with its pad byte) and "RIFF", writing their sizes.
     bool Finish();
-    // False when buffered bytes could not be written.
+    // Puts the file in place; false when it could not be written whole, or it is no longer the
+    // file at its name (removed, or its folder, since it was created).
     bool Close();
+    // Gives the file up: the path keeps what it had.
+    void Discard();
 
 private:
+    bool WriteSizesSoFar(); // and flushes
+
     OutputForm form_;
-    BufferedFile file_;
+    ReplacingFile file_;
     RiffWriter riff_{file_};
     RiffChunk riffChunk_;
     RiffChunk dataChunk_;
+    std::chrono::steady_clock::time_point sizesWritten_;
 };

@@ -2,23 +2,23 @@
 
 #include <QtEndian>
 
-RiffWriter::RiffWriter(BufferedFile& file)
+RiffWriter::RiffWriter(ReplacingFile& file)
     : file_(file)
 {
 }
 
 bool RiffWriter::Write(const void* data, std::size_t size)
 {
-    return file_.Write(data, size) == size;
+    return file_.Write(data, size);
 }
 
 bool RiffWriter::WriteHeader(RiffChunk& chunk, std::uint32_t id)
 {
-    chunk = RiffChunk{id, 0, 0, file_.Position() + 8};
+    chunk = RiffChunk{id, 0, 0, static_cast<std::int64_t>(file_.Size()) + 8};
     std::uint8_t header[8];
     qToLittleEndian(id, header);
     qToLittleEndian(std::uint32_t(0), header + 4);
-    return chunk.dataOffset >= 8 && Write(header, sizeof header);
+    return Write(header, sizeof header);
 }
 
 bool RiffWriter::CreateRiff(RiffChunk& riff, std::uint32_t formType)
@@ -36,16 +36,25 @@ bool RiffWriter::CreateChunk(RiffChunk& chunk, std::uint32_t id)
     return WriteHeader(chunk, id);
 }
 
+bool RiffWriter::WriteSize(const RiffChunk& chunk, std::uint32_t size)
+{
+    std::uint8_t bytes[4];
+    qToLittleEndian(size, bytes);
+    return file_.WriteAt(static_cast<std::uint64_t>(chunk.dataOffset - 4), bytes, sizeof bytes);
+}
+
 bool RiffWriter::Ascend(RiffChunk& chunk)
 {
-    const std::int64_t end = file_.Position();
+    const auto end = static_cast<std::int64_t>(file_.Size());
     if (end < chunk.dataOffset)
         return false;
     chunk.size = static_cast<std::uint32_t>(end - chunk.dataOffset);
     const std::uint8_t pad = 0;
-    if ((chunk.size & 1) && !Write(&pad, 1))
-        return false;
-    std::uint8_t size[4];
-    qToLittleEndian(chunk.size, size);
-    return file_.Seek(chunk.dataOffset - 4) && Write(size, sizeof size) && file_.Seek(end + (chunk.size & 1));
+    return (!(chunk.size & 1) || Write(&pad, 1)) && WriteSize(chunk, chunk.size);
+}
+
+bool RiffWriter::WriteSizeSoFar(const RiffChunk& chunk)
+{
+    const auto end = static_cast<std::int64_t>(file_.Size());
+    return end >= chunk.dataOffset && WriteSize(chunk, static_cast<std::uint32_t>(end - chunk.dataOffset));
 }

@@ -3,13 +3,18 @@
 #include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
 
+#include "xaudio/XaudioPlayer.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,9 +148,14 @@ TEST_F(ConvertCommandTest, TheOutputFolderIsCreatedWithoutATerminalButNotItsPare
     const QString a = mp3("first/take.mp3");
     const QString b = files.mp3("second/take.mp3", {"-b", "128"}, 2.0);
     const QString out = files.path("Wave files");
-    EXPECT_EQ(run({"--output-folder", out, a, b}), 0) << output.toStdString();
-    EXPECT_EQ(lines().last(), "1 done, 1 skipped, 0 failed.") << "both have one wave file; the second is kept";
+    EXPECT_EQ(run({"--output-folder", out, a, b}), 1) << output.toStdString();
+    EXPECT_EQ(lines().last(), "1 done, 0 skipped, 1 failed.") << "both have one wave file; the first's is kept";
+    EXPECT_TRUE(lines().contains(" '" + out + "/take.WAV' is the wave file of '" + a + "' in this run, '" + b +
+                                 "' can not be converted to it!"))
+        << output.toStdString();
     EXPECT_EQ(WaveCheck::Of(out + "/take.WAV").frames(), 44100);
+    EXPECT_EQ(run({"--overwrite", "--output-folder", out, b, a}), 1);
+    EXPECT_EQ(WaveCheck::Of(out + "/take.WAV").frames(), 88200) << "the first's again, with --overwrite too";
 
     const QString deep = files.path("missing/parent");
     EXPECT_EQ(run({"--output-folder", deep, a}), 1);
@@ -181,6 +191,61 @@ TEST_F(ConvertCommandTest, CtrlCKeepsWhatWasWrittenAndTheCurrentFileAsAValidPart
     EXPECT_LT(partial.frames(), 300 * 44100);
     EXPECT_EQ(WaveCheck::Of(waveOf(first)).frames(), 22050);
     EXPECT_FALSE(QFileInfo::exists(waveOf(never)));
+}
+
+TEST_F(ConvertCommandTest, AWaveFileThatAnotherRunIsWritingIsInUse)
+{
+    const QString theirs = mp3("theirs.mp3", 2.0);
+    const QString ours = mp3("song.mp3");
+    const QString wave = waveOf(ours);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "a new file");
+        if (existing)
+            EntryFolder::write(wave, "mine");
+        // Another run has the wave file open in the library, its input open and not yet played.
+        TXaudioPlayer other;
+        other.Init();
+        QSignalSpy opened(&other, &TXaudioPlayer::OnNotifyInputState);
+        QSignalSpy states(&other, &TXaudioPlayer::OnNotifyPlayerState);
+        QSignalSpy closed(&other, &TXaudioPlayer::OnNotifyOutputState);
+        other.OutputOpen("wav:" + wave);
+        other.InputOpen(theirs);
+        ASSERT_TRUE(opened.wait(20000));
+
+        EXPECT_EQ(run({"--overwrite", ours}), 1);
+        EXPECT_TRUE(lines().contains(" '" + wave +
+                                     "' can not be create, please checks whether the file in uses by other applications!"))
+            << output.toStdString();
+        EXPECT_EQ(lines().last(), "0 done, 0 skipped, 1 failed.");
+        if (existing) {
+            EXPECT_EQ(EntryFolder::read(wave), "mine");
+        }
+
+        other.Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty() && states.last().at(0).toInt() == 3; }, 20000));
+        other.OutputClose();
+        ASSERT_TRUE(closed.wait(20000));
+        EXPECT_EQ(WaveCheck::Of(wave).frames(), 88200) << "the other run's file, whole";
+        QFile::remove(wave);
+    }
+}
+
+TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
+{
+    const QString song = mp3("song.mp3", 3.0);
+    EntryFolder::write(waveOf(song), QByteArray(100000, 'w'));
+    const QByteArray old = EntryFolder::read(waveOf(song));
+
+    // The disk takes 64 KiB of a file, then no more.
+    brisko.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run({"--overwrite", song}), 1) << output.toStdString();
+    EXPECT_TRUE(lines().contains("decoder error : " + song)) << output.toStdString();
+    EXPECT_EQ(EntryFolder::read(waveOf(song)), old) << "the old file is gone";
+    EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList()) << "a temporary file is left";
 }
 
 } // namespace

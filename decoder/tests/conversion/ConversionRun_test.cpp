@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -265,15 +266,66 @@ TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
 
 TEST_F(RunTest, AWaveFileThatIsItsOwnSourceIsNeverWritten)
 {
-    EntryFolder& f = make(2);
-    f[0].WaveFile = f[0].FullPath;
-    run.StartRun();
-    EXPECT_TRUE(view.asked.isEmpty());
-    EXPECT_EQ(f[0].State, fsError);
-    EXPECT_EQ(report.lines,
-              QStringList{" '" + f[0].FullPath + "' is the MPEG file itself, it can not be overwritten!"});
-    EXPECT_EQ(opened(), QStringList{"InputOpen " + f[1].FullPath});
-    EXPECT_EQ(EntryFolder::read(f[0].FullPath), "mpeg");
+    // The wave path is the source itself, a symbolic link to it or a hard link to it.
+    const std::vector<std::function<void(const QString& source, const QString& wave)>> links = {
+        {}, [](const QString& source, const QString& wave) { QFile::link(source, wave); },
+        [](const QString& source, const QString& wave) { ::link(QFile::encodeName(source), QFile::encodeName(wave)); }};
+    for (size_t i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE(i);
+        EntryFolder& f = make(2);
+        if (links[i])
+            links[i](f[0].FullPath, f[0].WaveFile);
+        else
+            f[0].WaveFile = f[0].FullPath;
+        overwritePrompt = i == 1; // also with the question off ("overwrite")
+        player.calls.clear();
+        view.asked.clear();
+        run.StartRun();
+        EXPECT_TRUE(view.asked.isEmpty());
+        EXPECT_EQ(f[0].State, fsError);
+        EXPECT_EQ(report.lines,
+                  QStringList{" '" + f[0].WaveFile + "' is the MPEG file itself, it can not be overwritten!"});
+        EXPECT_EQ(opened(), QStringList{"InputOpen " + f[1].FullPath});
+        EXPECT_EQ(EntryFolder::read(f[0].FullPath), "mpeg");
+    }
+}
+
+TEST_F(RunTest, ALaterEntryNeverWritesOverAWaveFileOfThisRun)
+{
+    // a.mp3 and b.mp3 both aim at a.WAV, also through a link to their folder; whatever the
+    // overwrite rule and the answers, the second fails with a line that names both.
+    struct Case {
+        const char* what;
+        bool prompt;
+        std::deque<int> answers;
+        bool throughLink;
+    };
+    const Case cases[] = {
+        {"overwrite without asking", false, {}, false},
+        {"yes to all", true, {mrYesToAll}, false},
+        {"through a link to the folder", false, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryFolder& f = make(3);
+        f.existingWave(0);
+        const QString linked = f.dir.filePath("linked");
+        ASSERT_TRUE(QFile::link(f.dir.path(), linked));
+        f[1].WaveFile = c.throughLink ? QDir(linked).filePath("a.WAV") : f[0].WaveFile;
+        overwritePrompt = c.prompt;
+        view.overwriteReplies = c.answers;
+        view.asked.clear();
+        player.calls.clear();
+        run.StartRun();
+        playToEnd();
+        playToEnd();
+        EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsDone}));
+        EXPECT_EQ(report.lines, QStringList{" '" + f[1].WaveFile + "' is the wave file of '" + f[0].FullPath +
+                                            "' in this run, '" + f[1].FullPath + "' can not be converted to it!"});
+        EXPECT_EQ(opened(), QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[2].FullPath}));
+        EXPECT_EQ(view.asked.size(), c.prompt ? 1 : 0) << "asked about a.WAV before the first only";
+        EXPECT_EQ(run.startedCount(), 3);
+    }
 }
 
 TEST_F(RunTest, ClosingBeforeAnythingStartedNeedsNoQuestion)

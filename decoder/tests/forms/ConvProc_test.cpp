@@ -205,21 +205,25 @@ TEST_F(ConvFormTest, TwoSourcesWithOneNameMeetInTheOutputFolder)
 {
     const QString out = files.folder() + "out/";
     QDir().mkpath(out);
-    add(files.mp3("first/take.mp3", {"-b", "128"}, 1.0), out);
-    add(files.mp3("second/take.mp3", {"-b", "128"}, 2.0), out);
+    const TFileParam& first = add(files.mp3("first/take.mp3", {"-b", "128"}, 1.0), out);
+    const TFileParam& second = add(files.mp3("second/take.mp3", {"-b", "128"}, 2.0), out);
     ASSERT_EQ(entries[0]->WaveFile, entries[1]->WaveFile);
+    // The second never writes over the first one's wave file, whatever is answered.
+    const QString line = " '" + out + "take.WAV' is the wave file of '" + first.FullPath + "' in this run, '" +
+                         second.FullPath + "' can not be converted to it!";
 
-    overwrite.answers = {{msgbox::mrNo}};
     convert();
-    EXPECT_EQ(overwrite.asked, QStringList{'"' + out + "take.WAV\""});
-    EXPECT_EQ(states(), std::vector<int>({fsDone, fsIdle}));
+    EXPECT_TRUE(overwrite.asked.isEmpty());
+    EXPECT_EQ(states(), std::vector<int>({fsDone, fsError}));
+    EXPECT_EQ(report.lines, QStringList{line});
     EXPECT_EQ(WaveCheck::Of(out + "take.WAV").frames(), 44100) << "the first one's";
 
-    overwrite.answers = {{msgbox::mrYes}, {msgbox::mrYes}};
+    overwrite.answers = {{msgbox::mrYesToAll}};
     convert();
-    EXPECT_EQ(overwrite.asked.size(), 3);
-    EXPECT_EQ(states(), std::vector<int>({fsDone, fsDone}));
-    EXPECT_EQ(WaveCheck::Of(out + "take.WAV").frames(), 88200) << "the second one's";
+    EXPECT_EQ(overwrite.asked, QStringList{'"' + out + "take.WAV\""}) << "asked before the first only";
+    EXPECT_EQ(states(), std::vector<int>({fsDone, fsError}));
+    EXPECT_EQ(report.lines, QStringList{line});
+    EXPECT_EQ(WaveCheck::Of(out + "take.WAV").frames(), 44100) << "the first one's";
 }
 
 TEST_F(ConvFormTest, NoToAllAndYesToAllAnswerForTheRestOfTheRun)

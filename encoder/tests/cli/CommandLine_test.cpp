@@ -134,6 +134,30 @@ TEST_F(CommandLineTest, StoredSettingsChooseTheFormAndFolderAndOptionsOverrule)
     EXPECT_TRUE(QFileInfo::exists(named));
 }
 
+TEST_F(CommandLineTest, ADefaultNameNeverReplacesAnExistingFileUnasked)
+{
+    // The user's original MP3 beside the wave file made from it.
+    const QString input = makeWave(dir, QStringLiteral("song.WAV"), 22050, 1, 16, 1);
+    const QString original = path(QStringLiteral("song.mp3"));
+    writeAll(original, "the original");
+
+    const auto refused = orvello({QStringLiteral("--encode"), input, QStringLiteral("--raw")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains((original + QStringLiteral(" exists and is kept; name it with --output or give "
+                                                                "--overwrite to replace it."))
+                                         .toUtf8()))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("encoding")) << "nothing is encoded";
+    EXPECT_EQ(readAll(original), "the original");
+
+    for (const QStringList& asked : {QStringList{QStringLiteral("--overwrite")}, QStringList{QStringLiteral("--output"), original}}) {
+        writeAll(original, "the original");
+        const auto replaced = orvello(QStringList{QStringLiteral("--encode"), input, QStringLiteral("--raw")} + asked);
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+        ASSERT_TRUE(decodeWithMpg123(original)) << asked.join(u' ').toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.2);
@@ -224,10 +248,12 @@ TEST_F(CommandLineTest, CtrlCCancelsAndLeavesAValidShorterFile)
     EXPECT_LT(decoded->frames(), 60u * 44100);
 }
 
-TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutput)
+TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutputThatLeavesTheOldFileAsItWas)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 10, {QStringLiteral("pinknoise")});
     const QString output = path(QStringLiteral("a.out.wav"));
+    const QByteArray old(100000, 'o'); // larger than the limit: it was there before
+    writeAll(output, old);
     constexpr rlim_t Limit = 64 * 1024;
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -243,7 +269,8 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutput)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGXFSZ";
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(err.contains(StringTableText(IdsOutputIncomplete).toUtf8())) << err.toStdString();
-    EXPECT_EQ(QFileInfo(output).size(), qint64(Limit)) << "what fitted stays";
+    EXPECT_EQ(readAll(output), old) << "the old file is gone";
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList()) << "a temporary file is left";
 }
 
 } // namespace

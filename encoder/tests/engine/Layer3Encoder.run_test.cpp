@@ -1,4 +1,5 @@
 #include "acm/tests/FakeDrivers.h"
+#include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
 #include "tests/support/TestSupport.h"
 
@@ -240,6 +241,30 @@ TEST_F(EncodeRunTest, ReplacesAnExistingOutput)
     ASSERT_TRUE(riff);
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
     EXPECT_LT(file.size(), 10000);
+}
+
+TEST_F(EncodeRunTest, AnOutputThatAnotherRunIsWritingCantBeOpened)
+{
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 22050, 1, 16, 1);
+    const QString output = path(QStringLiteral("a.out.wav"));
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "a new file");
+        if (existing)
+            writeAll(output, "mine");
+        // Another run has created the output and is writing it.
+        OutputWriter other(OutputForm::Raw);
+        ASSERT_TRUE(other.Create(output));
+        ASSERT_TRUE(other.WriteData(reinterpret_cast<const std::uint8_t*>("theirs"), 6));
+
+        driver.messages.clear();
+        ASSERT_TRUE(encode(input, output, QStringLiteral("32 kBit/s, 22,050 Hz, Mono"), true));
+        EXPECT_EQ(driver.messages, std::vector<int>{IdsOutputNotOpened});
+        if (existing) {
+            EXPECT_EQ(readAll(output), "mine");
+        }
+        ASSERT_TRUE(other.Close());
+        EXPECT_EQ(readAll(output), "theirs") << "the other run's file, whole";
+    }
 }
 
 TEST_F(EncodeRunTest, OutputThatCantBeCreatedOrWrittenIsReportedBeforeTheEnd)

@@ -2,9 +2,6 @@
 #include "xaudio/lib/PcmOutput.h"
 #include "xaudio/lib/WavWriter.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 class WavFileOutput final : public PcmOutput {
 public:
@@ -24,21 +21,37 @@ public:
         return writer_.write(data, size) || fail(error);
     }
 
-    bool finishInput(std::string& error) override { return writer_.updateHeader() || fail(error); }
-    void pause() override { writer_.updateHeader(); }
+    // The end of an input puts the file in place, so that it is there, whole, when the end is told.
+    bool finishInput(std::string& error) override { return writer_.publish() || fail(error); }
+    // A pause may be resumed: the file stays under its temporary name, valid as it stands.
+    void pause() override { untold_ = (writer_.isOpen() && !writer_.updateHeader()) || untold_; }
     void resume() override {}
-    void discard() override { writer_.updateHeader(); }
-    bool close(std::string& error) override { return writer_.close() || fail(error); }
+    // Stopped (or sought, or reset), the file goes in place as it stands.
+    void discard() override { untold_ = (writer_.isOpen() && !writer_.publish()) || untold_; }
+
+    bool close(std::string& error) override
+    {
+        // An output nothing was played into leaves the path as it was (an input that didn't open).
+        if (!haveFormat_) {
+            writer_.discard();
+            return true;
+        }
+        // A failure told when it happened is not told again (it would be taken for the next file's).
+        if (!writer_.isOpen() && !untold_)
+            return true;
+        return writer_.close() || fail(error);
+    }
 
 private:
     bool fail(std::string& error)
     {
-        error = "cannot write \"" + writer_.path() + "\": " + std::strerror(errno);
+        error = "cannot write \"" + writer_.path() + "\": " + writer_.errorText();
         return false;
     }
 
     WavWriter writer_;
     bool haveFormat_ = false;
+    bool untold_ = false; // a pause or a stop could not make the file valid
 };
 } // namespace
 

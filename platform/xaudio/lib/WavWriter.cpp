@@ -1,12 +1,13 @@
 #include "xaudio/lib/WavWriter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
 namespace {
 constexpr unsigned HeaderBytes = 44;
+// How long the header's sizes may lag behind the samples while a file is written.
+constexpr std::chrono::seconds HeaderInterval{2};
 
 void put16(unsigned char* p, unsigned v)
 {
@@ -26,19 +27,22 @@ WavWriter::~WavWriter() { close(); }
 bool WavWriter::open(const std::string& path, std::string& error)
 {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
     path_ = path;
-    dataBytes_ = 0;
     rate_ = 44100;
     channels_ = 2;
-    if (!updateHeader()) {
-        error = std::strerror(errno);
-        close();
+    switch (file_.Open(path)) {
+    case ReplacingFile::Opened::InUse:
+        error = "in use by another writer";
+        return false;
+    case ReplacingFile::Opened::Failed:
+        error = std::strerror(file_.Error());
+        return false;
+    case ReplacingFile::Opened::Yes:
+        break;
+    }
+    const unsigned char placeholder[HeaderBytes] = {};
+    if (!file_.Write(placeholder, HeaderBytes) || !updateHeader()) {
+        error = errorText();
         return false;
     }
     return true;
@@ -52,19 +56,20 @@ void WavWriter::setFormat(long rate, int channels)
 
 bool WavWriter::write(const void* data, size_t size)
 {
-    if (!file_)
+    if (!file_.IsOpen())
         return false;
-    dataBytes_ += size;
-    return std::fwrite(data, 1, size, file_) == size;
+    if (!file_.Write(data, size))
+        return giveUp();
+    return std::chrono::steady_clock::now() - headerWritten_ < HeaderInterval || updateHeader();
 }
 
 bool WavWriter::updateHeader()
 {
-    if (!file_)
+    if (!file_.IsOpen())
         return false;
     // Past 4 GiB the sizes can't be told; they are left at their largest, as other writers do.
     constexpr unsigned long long MaxData = std::numeric_limits<unsigned int>::max() - (HeaderBytes - 8);
-    const auto data = static_cast<unsigned long>(std::min(dataBytes_, MaxData));
+    const auto data = static_cast<unsigned long>(std::min<unsigned long long>(file_.Size() - HeaderBytes, MaxData));
     const unsigned blockAlign = static_cast<unsigned>(channels_) * 2;
     unsigned char header[HeaderBytes];
     std::memcpy(header, "RIFF", 4);
@@ -79,17 +84,37 @@ bool WavWriter::updateHeader()
     put16(header + 34, 16);
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, data);
-    // The header is rewritten in place; the samples go on at the end.
-    return std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, HeaderBytes, file_) == HeaderBytes
-        && std::fseek(file_, 0, SEEK_END) == 0 && std::fflush(file_) == 0;
+    if (!file_.WriteAt(0, header, HeaderBytes))
+        return giveUp();
+    headerWritten_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool WavWriter::publish()
+{
+    return updateHeader() && file_.Publish();
 }
 
 bool WavWriter::close()
 {
-    if (!file_)
-        return true;
-    bool ok = updateHeader();
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
+    if (!file_.IsOpen())
+        return !file_.Failed();
+    return updateHeader() && file_.Commit();
+}
+
+void WavWriter::discard()
+{
+    file_.Discard();
+}
+
+bool WavWriter::giveUp()
+{
+    // Unpublished, the temporary file goes; published, the file keeps its last valid header.
+    file_.Discard();
+    return false;
+}
+
+std::string WavWriter::errorText() const
+{
+    return std::strerror(file_.Error());
 }

@@ -1,8 +1,14 @@
 #pragma once
-// Writes a RIFF PCM WAVE file of 16-bit samples. The header's sizes are brought up to date by
-// updateHeader() and close(), so the file is a valid WAVE of what was written at each of those.
+// Writes a RIFF PCM WAVE file of 16-bit samples. The file is written beside its path under a
+// temporary name and held locked (see files/ReplacingFile.h) until publish() or close() puts it in
+// place, so that a file it replaces stays whole until then and a failed write leaves that file as
+// it was. The header's sizes are brought up to date every few seconds while samples come, and by
+// updateHeader(), publish() and close(): even a writer killed mid-file leaves a mostly valid file
+// (under the temporary name while it was never published).
 
-#include <cstdio>
+#include "files/ReplacingFile.h"
+
+#include <chrono>
 #include <string>
 
 class WavWriter {
@@ -12,21 +18,31 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    // Creates (or truncates) the file; false with `error` set when it can't.
+    // Starts the file; false with `error` set when it can't (another writer has it, say).
     bool open(const std::string& path, std::string& error);
     // The sample format, before the first samples (a file closed without any has 44100 Hz stereo).
     void setFormat(long rate, int channels);
+    // A failed write gives the file up (see above); false from then on.
     bool write(const void* data, size_t size);
     bool updateHeader();
+    // The file as it stands goes to its path; later samples are added there. False when it could
+    // not: the file was given up, or it has gone from its name since it was opened.
+    bool publish();
+    // Publishes and closes; false when the file could not be completed.
     bool close();
-    bool isOpen() const { return file_ != nullptr; }
+    // Closes without putting the file in place; the path keeps what it had.
+    void discard();
+    bool isOpen() const { return file_.IsOpen(); }
     const std::string& path() const { return path_; }
+    // Why the last operation failed.
+    std::string errorText() const;
 
 private:
-    std::FILE* file_ = nullptr;
+    bool giveUp();
+
+    ReplacingFile file_;
     std::string path_;
-    char buffer_[1 << 20]; // large sequential writes
-    unsigned long long dataBytes_ = 0;
     long rate_ = 44100;
     int channels_ = 2;
+    std::chrono::steady_clock::time_point headerWritten_;
 };

@@ -136,12 +136,15 @@ TEST(Player, PauseHoldsAndPlayResumesLosingNothing)
     harness.send(XA_MSG_PAUSE);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PAUSED));
     const auto pausedAt = harness.notices().size();
-    const auto header = waveHeader(wav);
+    // Paused, the file may go on: it stays under its temporary name, valid as it stands.
+    const std::string partial = wav + ".part";
+    const auto header = waveHeader(partial);
     EXPECT_TRUE(header.valid) << "a paused conversion's file is not a valid WAVE";
     EXPECT_GT(header.dataBytes, 0u);
+    EXPECT_TRUE(readFile(wav).empty()) << "put in place before it is complete";
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(harness.notices().size(), pausedAt) << "decoding went on while paused";
-    EXPECT_EQ(waveHeader(wav).dataBytes, header.dataBytes);
+    EXPECT_EQ(waveHeader(partial).dataBytes, header.dataBytes);
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF, 60));
     harness.send(XA_MSG_OUTPUT_CLOSE);

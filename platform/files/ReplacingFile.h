@@ -1,0 +1,78 @@
+#pragma once
+// An output file that takes the place of its path only once it is complete, so that a file it
+// replaces stays whole until then, and a failure leaves that file as it was.
+//
+// The bytes go to a temporary file beside the path (the path followed by ".part"), held with an
+// exclusive lock from Open until the file is closed: a second writer of the same path, in this
+// process or another, is refused with InUse while the first writes. Publish puts the temporary
+// file in place (a rename over the path); from then on the file is written at its path. A
+// temporary file that a killed writer left behind is taken over by the next writer of the path.
+//
+// A path that names a device or another file that isn't a regular one (/dev/null) is written in
+// place, without a temporary file or a lock. Paths are in the system's encoding.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ReplacingFile {
+public:
+    enum class Opened { Yes, InUse, Failed };
+
+    ReplacingFile() = default;
+    // Discards a file that is still open and was never published.
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Starts the file for `path` (a symbolic link there is followed); Failed sets Error().
+    Opened Open(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Published() const { return published_; }
+
+    // Appends, buffered. False from the first failure on.
+    bool Write(const void* data, std::size_t size);
+    // Rewrites bytes already appended (a header) without moving the end.
+    bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Bytes appended that the file has taken or still buffers; what a failed write lost is not counted.
+    std::uint64_t Size() const { return size_; }
+    bool Flush();
+
+    // Puts the file in place (once; later calls flush and check). False when the file was removed,
+    // or its folder, since it was opened (it is no longer the file at its name), or when it can't
+    // be put in place; a file never published is then removed and the path keeps what it had.
+    bool Publish();
+    // Publishes and closes.
+    bool Commit();
+    // Closes without publishing; a temporary file is removed, the path keeps what it had. A file
+    // already published stays as it is.
+    void Discard();
+
+    bool Failed() const { return failed_; }
+    int Error() const { return error_; } // errno of the first failure
+
+    // Another writer holds the output of `path`, or another program holds `path` locked.
+    static bool InUse(const std::string& path);
+    static std::string TemporaryPath(const std::string& path);
+
+private:
+    bool Fail(int error);
+    bool Drain();
+    // The file at `name` is still the one this object opened.
+    bool StillAt(const std::string& name) const;
+
+    int fd_ = -1;
+    bool inPlace_ = false;  // written at its path: a device or the like
+    bool published_ = false;
+    bool replacing_ = false; // a file was at the path when it was opened
+    bool failed_ = false;
+    int error_ = 0;
+    std::string path_;      // where the file goes, links followed
+    std::string temporary_;
+    std::vector<unsigned char> buffer_;
+    std::uint64_t size_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
