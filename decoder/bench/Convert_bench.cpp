@@ -126,7 +126,7 @@ double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
     const ConversionRun& run = form.Execute(runList, errors, overwritePrompt);
     const auto closed = std::chrono::steady_clock::now();
     QObject::disconnect(connection);
-    if (run.doneCount() != kFiles || !errors.lines.isEmpty())
+    if (run.GetDoneCount() != kFiles || !errors.lines.isEmpty())
         Fail("the window's run did not convert every file");
     closeDelay = Seconds(closed - lastEnd);
     return Seconds(lastEnd - start);

@@ -135,7 +135,7 @@ RunTally TallyRun(const ConversionRun& run, int unreadable)
 {
     RunTally tally;
     tally.failed = unreadable;
-    for (const TFileParam* entry : run.runList()) {
+    for (const TFileParam* entry : run.GetRunList()) {
         switch (entry->State) {
         case fsDone: ++tally.done; break;
         case fsIdle: ++tally.skipped; break;

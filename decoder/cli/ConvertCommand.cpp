@@ -168,7 +168,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     view.LeaveFile();
     run.Close();
     // The last wave file gets its final sizes when the library closes it.
-    ProcessEventsUntil([&] { return !run.outputClosing(); }, OutputCloseWaitMs);
+    ProcessEventsUntil([&] { return !run.IsOutputClosing(); }, OutputCloseWaitMs);
 
     for (const QString& line : collection.failures + errors.lines)
         err << Local(line) << '\n';

@@ -67,7 +67,7 @@ int ProgressPosition(quint32 offset, quint32 range, int span)
 
 ConversionRun::ConversionRun(ConversionPlayer& player, ConversionView& view, ErrorReport& report,
                              bool& overwritePrompt)
-    : player(player), view(view), report(report), overwritePrompt(overwritePrompt)
+    : Player(player), View(view), Report(report), OverwritePrompt(overwritePrompt)
 {
 }
 
@@ -78,7 +78,7 @@ void ConversionRun::StartRun()
     DeletePending = false;
     StartedCount = 0;
     DoneCount = 0;
-    report.ClearErrors();
+    Report.ClearErrors();
     RunCount = int32_t(RunList.size());
     NextIndex = 0;
     CurrentIndex = -1;
@@ -98,7 +98,7 @@ void ConversionRun::StartFiles()
         result = StartNextFile();
     while (result == srCantWrite || result == srDecoderError);
     if (result == srNothingStarted)
-        view.ScheduleClose();
+        View.ScheduleClose();
 }
 
 int ConversionRun::StartNextFile()
@@ -107,7 +107,7 @@ int ConversionRun::StartNextFile()
     const TFileParam* writtenFrom = nullptr;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
-        view.ShowFile(entry, NextIndex + 1, RunCount);
+        View.ShowFile(entry, NextIndex + 1, RunCount);
         // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
         const auto written = WrittenWaves.find(WaveFileKey(entry.WaveFile));
         if (written != WrittenWaves.end()) {
@@ -120,7 +120,7 @@ int ConversionRun::StartNextFile()
             ownSource = true;
             break;
         }
-        if (!overwritePrompt)
+        if (!OverwritePrompt)
             break;
         const int answer = AskOverwrite(entry.WaveFile);
         LastAnswer = answer;
@@ -149,8 +149,8 @@ int ConversionRun::StartNextFile()
         result = srCantWrite;
     } else {
         try {
-            player.OutputOpen("wav:" + entry.WaveFile);
-            player.InputOpen(entry.FullPath);
+            Player.OutputOpen("wav:" + entry.WaveFile);
+            Player.InputOpen(entry.FullPath);
             WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
             entry.State = fsConverting;
             FileRunning = true;
@@ -169,8 +169,8 @@ int ConversionRun::AskOverwrite(const QString& waveFile)
 {
     if (LastAnswer == msgbox::mrYesToAll || LastAnswer == msgbox::mrNoToAll)
         return LastAnswer;
-    const OverwriteReply reply = view.AskOverwrite(waveFile);
-    overwritePrompt = !reply.alwaysOverwrite;
+    const OverwriteReply reply = View.AskOverwrite(waveFile);
+    OverwritePrompt = !reply.alwaysOverwrite;
     return reply.answer;
 }
 
@@ -192,7 +192,7 @@ bool ConversionRun::CanWriteFile(const QString& path)
 
 void ConversionRun::Fail(TFileParam& entry, const QString& line)
 {
-    report.AddError(line);
+    Report.AddError(line);
     entry.State = fsError;
 }
 
@@ -207,13 +207,13 @@ void ConversionRun::NotifyPlayerState(int state)
 {
     switch (state) {
     case XA_PLAYER_STOPPED:
-        view.ShowPlayerState(QStringLiteral("STOPPED"));
+        View.ShowPlayerState(QStringLiteral("STOPPED"));
         break;
     case XA_PLAYER_PLAYING:
-        view.ShowPlayerState(QStringLiteral("Converting in progress"));
+        View.ShowPlayerState(QStringLiteral("Converting in progress"));
         break;
     case XA_PLAYER_PAUSED:
-        view.ShowPlayerState(QStringLiteral("Stop"));
+        View.ShowPlayerState(QStringLiteral("Stop"));
         break;
     case XA_PLAYER_EOF:
         // Only the file being converted can end, once its input is open; a late end of a file that
@@ -224,7 +224,7 @@ void ConversionRun::NotifyPlayerState(int state)
         if (TFileParam* entry = CurrentEntry())
             entry->State = fsDone;
         ++DoneCount;
-        view.ShowPlayerState(QStringLiteral("EOF"));
+        View.ShowPlayerState(QStringLiteral("EOF"));
         CurrentFileEnded();
         break;
     default:
@@ -241,7 +241,7 @@ void ConversionRun::NotifyInputState(int state)
     if (AskingAbort)
         return;
     try {
-        player.Play();
+        Player.Play();
     } catch (const XaudioError&) {
         NotifyError();
     }
@@ -250,7 +250,7 @@ void ConversionRun::NotifyInputState(int state)
 void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range)
 {
     if (FileRunning && InputOpened)
-        view.ShowProgress(offset, range);
+        View.ShowProgress(offset, range);
 }
 
 void ConversionRun::NotifyOutputState(int state)
@@ -290,16 +290,16 @@ bool ConversionRun::CloseQuery()
         return true;
 
     if (FileRunning)
-        IgnoringLibraryErrors([this] { player.Pause(); });
+        IgnoringLibraryErrors([this] { Player.Pause(); });
     AskingAbort = true;
-    const int answer = view.AskAbort();
+    const int answer = View.AskAbort();
     AskingAbort = false;
 
     if (answer == msgbox::mrYes) {
         for (TFileParam* entry : RunList) {
             if (entry->State == fsConverting || entry->State == fsDone) {
                 entry->State = fsAbortDeleted;
-                view.ShowEntryState(*entry);
+                View.ShowEntryState(*entry);
                 DeletePending = true;
             }
         }
@@ -310,7 +310,7 @@ bool ConversionRun::CloseQuery()
         TFileParam* entry = CurrentEntry();
         if (entry && entry->State == fsConverting) {
             entry->State = fsAborted;
-            view.ShowEntryState(*entry);
+            View.ShowEntryState(*entry);
         }
         return true;
     }
@@ -318,7 +318,7 @@ bool ConversionRun::CloseQuery()
     Aborted = false;
     if (FileRunning) {
         try {
-            player.Play();
+            Player.Play();
         } catch (const XaudioError&) {
             NotifyError();
         }
@@ -340,10 +340,10 @@ void ConversionRun::Close()
 {
     FileRunning = false;
     ContinueAfterQuestion = false;
-    IgnoringLibraryErrors([this] { player.Stop(); });
-    IgnoringLibraryErrors([this] { player.InputClose(); });
+    IgnoringLibraryErrors([this] { Player.Stop(); });
+    IgnoringLibraryErrors([this] { Player.InputClose(); });
     IgnoringLibraryErrors([this] {
-        player.OutputClose();
+        Player.OutputClose();
         OutputClosing = true;
     });
 }
@@ -355,6 +355,6 @@ void ConversionRun::DeleteMarkedFiles()
     DeletePending = false;
     for (const TFileParam* entry : RunList) {
         if (entry->State == fsAbortDeleted && FileExists(entry->WaveFile) && !QFile::remove(entry->WaveFile))
-            report.AddError("Can't delete the converted wave files: " + entry->WaveFile);
+            Report.AddError("Can't delete the converted wave files: " + entry->WaveFile);
     }
 }

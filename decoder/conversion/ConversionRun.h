@@ -65,7 +65,7 @@ public:
 
     // The entries in row order; not owned. Set before StartRun.
     void SetRunList(std::vector<TFileParam*> entries) { RunList = std::move(entries); }
-    const std::vector<TFileParam*>& runList() const { return RunList; }
+    const std::vector<TFileParam*>& GetRunList() const { return RunList; }
 
     // Resets the run and starts files until one runs or none is left.
     void StartRun();
@@ -90,26 +90,26 @@ public:
     void Finish();
     // The face has closed: stop the library and close its input and output.
     void Close();
-    bool closeDeferred() const { return AskingAbort; } // the face's close timer waits meanwhile
+    bool CloseDeferred() const { return AskingAbort; } // the face's close timer waits meanwhile
     // Close() asked the library to close the output and it hasn't reported it closed yet; until it
     // does, the last wave file may lack its final sizes.
-    bool outputClosing() const { return OutputClosing; }
+    bool IsOutputClosing() const { return OutputClosing; }
 
     // After an abort that asked to delete: the marked wave files go when the library reports the
     // output closed, or when the caller stops waiting for that.
-    bool deletePending() const { return DeletePending; }
+    bool IsDeletePending() const { return DeletePending; }
     void DeleteMarkedFiles();
 
-    bool aborted() const { return Aborted; }
-    bool finishing() const { return Finishing; }
-    int32_t runCount() const { return RunCount; }
-    int32_t nextIndex() const { return NextIndex; }
-    int32_t currentIndex() const { return CurrentIndex; }
-    int32_t lastAnswer() const { return LastAnswer; }
-    int32_t startedCount() const { return StartedCount; }
-    int32_t doneCount() const { return DoneCount; }
+    bool IsAborted() const { return Aborted; }
+    bool IsFinishing() const { return Finishing; }
+    int32_t GetRunCount() const { return RunCount; }
+    int32_t GetNextIndex() const { return NextIndex; }
+    int32_t GetCurrentIndex() const { return CurrentIndex; }
+    int32_t GetLastAnswer() const { return LastAnswer; }
+    int32_t GetStartedCount() const { return StartedCount; }
+    int32_t GetDoneCount() const { return DoneCount; }
     // A started file is between its start and its end of input (or error).
-    bool fileRunning() const { return FileRunning; }
+    bool IsFileRunning() const { return FileRunning; }
 
 private:
     // StartNextFile again and again while a start fails; ScheduleClose when nothing was started.
@@ -119,10 +119,10 @@ private:
     TFileParam* CurrentEntry() const;
     void Fail(TFileParam& entry, const QString& line);
 
-    ConversionPlayer& player;
-    ConversionView& view;
-    ErrorReport& report;
-    bool& overwritePrompt;
+    ConversionPlayer& Player;
+    ConversionView& View;
+    ErrorReport& Report;
+    bool& OverwritePrompt;
 
     bool Aborted = false;
     bool Finishing = false;

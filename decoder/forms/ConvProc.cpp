@@ -113,7 +113,7 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
     exec();
     // The run is over when its last wave file is complete (and, after an abort that asked to
     // delete, gone).
-    ProcessEventsUntil([this] { return !run->outputClosing(); }, OutputCloseWaitMs);
+    ProcessEventsUntil([this] { return !run->IsOutputClosing(); }, OutputCloseWaitMs);
     run->DeleteMarkedFiles();
     return *run;
 }
@@ -162,7 +162,7 @@ void TConvForm::Button1Click()
 
 void TConvForm::CloseTimerTimer()
 {
-    if (run && run->closeDeferred())
+    if (run && run->CloseDeferred())
         return; // the abort question is open; its answer decides
     if (run)
         run->Finish();

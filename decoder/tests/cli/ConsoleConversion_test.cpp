@@ -60,7 +60,7 @@ protected:
         run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
         run->SetRunList(files.list());
         run->StartRun();
-        while (run->fileRunning()) {
+        while (run->IsFileRunning()) {
             run->NotifyInputState(XA_INPUT_OPENED);
             run->NotifyInputPosition(1, 3);
             run->NotifyPlayerState(XA_PLAYER_EOF);
@@ -138,7 +138,7 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     run->NotifyPlayerState(XA_PLAYER_EOF);
     run->NotifyInputState(XA_INPUT_OPENED);
     ASSERT_TRUE(run->CloseQuery());
-    EXPECT_FALSE(run->deletePending());
+    EXPECT_FALSE(run->IsDeletePending());
     view->LeaveFile();
     EXPECT_TRUE(lines().last().endsWith(": aborted"));
     EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),

@@ -77,7 +77,7 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.closesScheduled > 0; }, 60000));
         run.Finish();
         run.Close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !run.outputClosing(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !run.IsOutputClosing(); }, 60000));
 
         EXPECT_EQ(first.State, fsError) << "reported done";
         EXPECT_EQ(report.lines, QStringList{"decoder error : " + first.FullPath});

@@ -50,7 +50,7 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     EXPECT_TRUE(report.lines.isEmpty());
     EXPECT_EQ(player.calls, QStringList({"OutputOpen wav:" + f[0].WaveFile, "InputOpen " + f[0].FullPath}));
     EXPECT_EQ(f[0].State, fsConverting);
-    EXPECT_EQ(run.currentIndex(), 0);
+    EXPECT_EQ(run.GetCurrentIndex(), 0);
 
     run.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.last(), "Play");
@@ -69,14 +69,14 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     EXPECT_EQ(view.shownFiles, QStringList({"1 of 3: a.mp3", "2 of 3: b.mp3", "3 of 3: c.mp3"}));
     EXPECT_EQ(view.stateText, "EOF");
     EXPECT_EQ(view.closesScheduled, 1);
-    EXPECT_EQ(run.startedCount(), 3);
-    EXPECT_EQ(run.doneCount(), 3);
+    EXPECT_EQ(run.GetStartedCount(), 3);
+    EXPECT_EQ(run.GetDoneCount(), 3);
     EXPECT_TRUE(view.asked.isEmpty());
 
     run.Finish();
     EXPECT_TRUE(run.CloseQuery()) << "a finished run closes without a question";
     EXPECT_EQ(view.abortQuestions, 0);
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     run.Close();
     EXPECT_EQ(player.calls.mid(player.calls.size() - 3), QStringList({"Stop", "InputClose", "OutputClose"}));
 }
@@ -121,7 +121,7 @@ TEST_P(OverwriteTest, AnswersDecideWhatIsStarted)
     view.alwaysOverwrite = c.always;
 
     run.StartRun();
-    while (run.fileRunning())
+    while (run.IsFileRunning())
         playToEnd();
 
     QStringList asked;
@@ -172,12 +172,12 @@ TEST_F(RunTest, CancelAtTheQuestionKeepsTheRestQueued)
     view.overwriteReplies = {mrCancel};
     run.StartRun();
     playToEnd();
-    EXPECT_EQ(run.nextIndex(), 1) << "the cancelled entry is where the run stopped";
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_EQ(run.GetNextIndex(), 1) << "the cancelled entry is where the run stopped";
+    EXPECT_EQ(run.GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);
     run.Finish();
     EXPECT_TRUE(run.CloseQuery());
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     EXPECT_EQ(view.abortQuestions, 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(RunTest, TheQuestionIsAskedAboutTheWavePath)
     view.overwriteReplies = {mrYes};
     run.StartRun();
     EXPECT_EQ(view.asked, QStringList{f[0].WaveFile});
-    EXPECT_EQ(run.lastAnswer(), mrYes);
+    EXPECT_EQ(run.GetLastAnswer(), mrYes);
 }
 
 TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
@@ -210,8 +210,8 @@ TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
     const QString tail = "' can not be create, please checks whether the file in uses by other applications!";
     EXPECT_EQ(report.lines, QStringList({" '" + f[0].WaveFile + tail, " '" + f[1].WaveFile + tail}));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "held") << "testing a wave file doesn't truncate it";
-    EXPECT_EQ(run.startedCount(), 3);
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_EQ(run.GetStartedCount(), 3);
+    EXPECT_EQ(run.GetDoneCount(), 1);
 }
 
 TEST_F(RunTest, CanWriteFile)
@@ -235,12 +235,12 @@ TEST_F(RunTest, ALibraryThatCantBeUsedFailsEveryEntry)
     run.StartRun();
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError}));
     EXPECT_EQ(report.lines, QStringList({"decoder error : " + f[0].FullPath, "decoder error : " + f[1].FullPath}));
-    EXPECT_EQ(run.startedCount(), 2);
-    EXPECT_EQ(run.doneCount(), 0);
+    EXPECT_EQ(run.GetStartedCount(), 2);
+    EXPECT_EQ(run.GetDoneCount(), 0);
     EXPECT_EQ(view.closesScheduled, 1);
     run.Finish();
     run.Close(); // the closing calls fail quietly
-    EXPECT_FALSE(run.outputClosing()) << "no close to wait for";
+    EXPECT_FALSE(run.IsOutputClosing()) << "no close to wait for";
 }
 
 TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
@@ -252,11 +252,11 @@ TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
     run.NotifyError();
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_EQ(report.lines, QStringList{"decoder error : " + f[1].FullPath});
-    EXPECT_EQ(run.currentIndex(), 2);
+    EXPECT_EQ(run.GetCurrentIndex(), 2);
 
     run.NotifyPlayerState(XA_PLAYER_EOF); // the failed file's own end comes late
     EXPECT_EQ(f[2].State, fsConverting) << "a late end of the failed file doesn't end the next one";
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_EQ(run.GetDoneCount(), 1);
     playToEnd();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsDone}));
     EXPECT_EQ(view.closesScheduled, 1);
@@ -324,7 +324,7 @@ TEST_F(RunTest, ALaterEntryNeverWritesOverAWaveFileOfThisRun)
                                             "' in this run, '" + f[1].FullPath + "' can not be converted to it!"});
         EXPECT_EQ(opened(), QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[2].FullPath}));
         EXPECT_EQ(view.asked.size(), c.prompt ? 1 : 0) << "asked about a.WAV before the first only";
-        EXPECT_EQ(run.startedCount(), 3);
+        EXPECT_EQ(run.GetStartedCount(), 3);
     }
 }
 
@@ -337,9 +337,9 @@ TEST_F(RunTest, ClosingBeforeAnythingStartedNeedsNoQuestion)
     run.StartRun();
     EXPECT_EQ(view.closesScheduled, 1);
     EXPECT_TRUE(run.CloseQuery()) << "closed during the 200 ms before the timer";
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(view.abortQuestions, 0);
-    EXPECT_EQ(run.startedCount(), 0);
+    EXPECT_EQ(run.GetStartedCount(), 0);
 }
 
 TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
@@ -357,12 +357,12 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     view.abortAnswer = mrYes;
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(player.calls.filter("Pause").size(), 1);
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(states(), std::vector<int>({fsAbortDeleted, fsIdle, fsError, fsAbortDeleted, fsIdle}));
     EXPECT_EQ(view.entryStates, QStringList({"a.mp3=5", "d.mp3=5"}));
-    EXPECT_TRUE(run.deletePending());
+    EXPECT_TRUE(run.IsDeletePending());
     run.Close();
-    EXPECT_TRUE(run.outputClosing());
+    EXPECT_TRUE(run.IsOutputClosing());
 
     run.NotifyPlayerState(XA_PLAYER_EOF); // late events of the stopped file change nothing
     run.NotifyInputState(XA_INPUT_OPENED);
@@ -371,8 +371,8 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
 
     EXPECT_TRUE(QFile::exists(f[0].WaveFile)) << "nothing goes before the library has closed the output";
     run.NotifyOutputState(XA_OUTPUT_CLOSED);
-    EXPECT_FALSE(run.deletePending());
-    EXPECT_FALSE(run.outputClosing());
+    EXPECT_FALSE(run.IsDeletePending());
+    EXPECT_FALSE(run.IsOutputClosing());
     EXPECT_FALSE(QFile::exists(f[0].WaveFile));
     EXPECT_FALSE(QFile::exists(f[3].WaveFile));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "old");
@@ -390,7 +390,7 @@ TEST_F(RunTest, AbortThenNoKeepsWhatWasWrittenAndMarksTheInterruptedFile)
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsAborted, fsIdle}));
     EXPECT_EQ(view.entryStates, QStringList{"b.mp3=4"});
-    EXPECT_FALSE(run.deletePending());
+    EXPECT_FALSE(run.IsDeletePending());
 }
 
 TEST_F(RunTest, AbortThenCancelResumesTheRun)
@@ -400,12 +400,12 @@ TEST_F(RunTest, AbortThenCancelResumesTheRun)
     run.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrCancel;
     EXPECT_FALSE(run.CloseQuery());
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     EXPECT_EQ(player.calls.mid(player.calls.size() - 2), QStringList({"Pause", "Play"}));
     EXPECT_EQ(f[0].State, fsConverting);
     run.NotifyPlayerState(XA_PLAYER_EOF);
     playToEnd();
-    EXPECT_EQ(run.doneCount(), 2);
+    EXPECT_EQ(run.GetDoneCount(), 2);
     EXPECT_EQ(view.closesScheduled, 1);
 }
 
@@ -430,7 +430,7 @@ TEST_F(RunTest, AFileEndingDuringTheAbortQuestionWaitsForTheAnswer)
         };
         EXPECT_EQ(run.CloseQuery(), c.canClose) << c.answer;
         EXPECT_EQ(states(), c.states) << c.answer;
-        EXPECT_EQ(run.doneCount(), 1);
+        EXPECT_EQ(run.GetDoneCount(), 1);
         EXPECT_EQ(player.calls.filter("Play").size(), 1) << "nothing resumes a file that has ended";
         view.whileAskingAbort = nullptr;
     }
@@ -456,7 +456,7 @@ TEST_F(RunTest, AbortingDuringTheCloseDelayAsksAndKeepsFinishedRowsDone)
     view.abortAnswer = mrNo;
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(view.abortQuestions, 1);
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_TRUE(player.calls.filter("Pause").isEmpty()) << "nothing is playing";
 }
