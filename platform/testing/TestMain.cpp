@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     int result = 1;
@@ -26,6 +30,11 @@ int main(int argc, char** argv)
         if (settings.isValid())
             result = RUN_ALL_TESTS();
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // _Exit skips the leak check that a sanitized program makes at exit: make it here.
+    if (__lsan_do_recoverable_leak_check() != 0 && result == 0)
+        result = 23;
+#endif
     std::fflush(nullptr);
     std::_Exit(result);
 }

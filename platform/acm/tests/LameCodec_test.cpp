@@ -62,7 +62,8 @@ TEST(LameCodecTest, OffersEveryStandardBitRateInEachChannelLayoutAtASuitableRate
 
 TEST(LameCodecTest, OfferedLayer3FormatCarriesTheStreamsFrameValues)
 {
-    const Offered* offer = find(offersFor(pcm(2, 44100, 24)), "128 kBit/s, 44,100 Hz, Stereo");
+    const std::vector<Offered> offers = offersFor(pcm(2, 44100, 24));
+    const Offered* offer = find(offers, "128 kBit/s, 44,100 Hz, Stereo");
     ASSERT_TRUE(offer);
     const auto& f = offer->format;
     EXPECT_EQ(f.wave, (WaveFormat{WaveFormatTagMpegLayer3, 2, 44100, 16000, 1, 0, 12}));
@@ -159,7 +160,8 @@ public:
     Stream(const WaveFormat& source, const std::string& description)
         : source_(source)
     {
-        const Offered* offer = find(offersFor(source), description);
+        const std::vector<Offered> offers = offersFor(source);
+        const Offered* offer = find(offers, description);
         if (!offer)
             throw std::runtime_error("not offered: " + description);
         format_ = offer->format;
