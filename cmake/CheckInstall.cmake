@@ -13,6 +13,9 @@ foreach(path
     libexec/brisko-orvello/brisko
     bin/orvello
     libexec/brisko-orvello/orvello
+    libexec/brisko-orvello/orvello.html
+    share/applications/orvello.desktop
+    share/icons/hicolor/scalable/apps/orvello.svg
     libexec/brisko-orvello/brisko.html
     share/applications/brisko.desktop
     share/mime/packages/brisko.xml
@@ -34,10 +37,12 @@ if(NOT resolved STREQUAL expected)
 endif()
 
 find_program(VALIDATE desktop-file-validate REQUIRED)
-execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/brisko.desktop RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "brisko.desktop is not a valid desktop entry")
-endif()
+foreach(entry brisko orvello)
+  execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/${entry}.desktop RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${entry}.desktop is not a valid desktop entry")
+  endif()
+endforeach()
 
 # "Open with" offers Brisko for MPEG audio files and playlists, and hands it the files.
 file(READ ${prefix}/share/applications/brisko.desktop entry)
@@ -57,4 +62,11 @@ if(UPDATE_MIME)
   if(NOT result EQUAL 0 OR NOT mp1)
     message(FATAL_ERROR "brisko.xml is not a MIME package the desktop takes")
   endif()
+endif()
+
+# "Open with" offers Orvello for wave files and hands it the file.
+file(READ ${prefix}/share/applications/orvello.desktop entry)
+string(REGEX MATCH "\nMimeType=[^\n]*" mime "${entry}")
+if(NOT entry MATCHES "\nExec=orvello %f\n" OR NOT mime MATCHES "[=;]audio/x-wav;")
+  message(FATAL_ERROR "orvello.desktop does not open wave files")
 endif()

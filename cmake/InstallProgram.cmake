@@ -11,3 +11,14 @@ function(install_program target)
     message(STATUS \"Installing: \${link_dir}/${target} -> ${link_target}\")
   ")
 endfunction()
+
+# install_beside_program(<target> <file>): a data file the program finds beside itself, in the build
+# (copied when it changes) as when installed.
+function(install_beside_program target file)
+  get_filename_component(name ${file} NAME)
+  set(copy ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name})
+  add_custom_command(OUTPUT ${copy} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${copy} DEPENDS ${file})
+  add_custom_target(${target}_${name} DEPENDS ${copy})
+  add_dependencies(${target} ${target}_${name})
+  install(FILES ${file} DESTINATION ${APP_INSTALL_DIR})
+endfunction()

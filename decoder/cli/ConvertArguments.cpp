@@ -9,7 +9,10 @@ QString ConvertUsage()
         "Converts MPEG audio files (MP3, MP2, MP1; M3U and PLS playlists are expanded) to WAV files,\n"
         "beside their sources or in DIR. An existing WAV file is asked about on a terminal, kept\n"
         "without one or with --no-overwrite, and replaced with --overwrite.\n"
-        "Exit status: 0 when nothing failed, 1 when a file failed, 2 for bad usage, 130 when interrupted.\n");
+        "Ctrl+C, a terminate or a hang-up signal stops and keeps what was written, the current file\n"
+        "as a valid, shorter WAV file.\n"
+        "Exit status: 0 when nothing failed, 1 when a file failed, 2 for bad usage, 128 + the signal's\n"
+        "number when stopped by one (130 after Ctrl+C).\n");
 }
 
 bool IsConvertCommand(const QStringList& arguments)

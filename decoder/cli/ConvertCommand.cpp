@@ -1,21 +1,16 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/ConsoleConversion.h"
+#include "cli/ConvertCollection.h"
 #include "conversion/ConversionPlan.h"
 #include "cli/ConvertArguments.h"
 #include "app/EventWait.h"
-#include "filelist/FileEntryReader.h"
-#include "filelist/FileNameRules.h"
-#include "cli/Interrupt.h"
-#include "reader/Kelpie.h"
-#include "filelist/PlayList.h"
 #include "conversion/XaudioConversionPlayer.h"
+#include "console/ArgumentNames.h"
+#include "console/StopSignals.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QTimer>
 #include <iostream>
 #include <memory>
 
@@ -30,59 +25,11 @@ namespace {
 
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-constexpr int ExitInterrupted = 130;
 constexpr int OutputCloseWaitMs = 5000;
 
 std::string Local(const QString& text)
 {
     return text.toLocal8Bit().toStdString();
-}
-
-QString Absolute(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-struct Collection {
-    std::vector<std::unique_ptr<TFileParam>> entries;
-    QStringList failures; // inputs reported and left out
-};
-
-// The files named, playlists expanded, each read once; what isn't MPEG audio is left out.
-Collection Collect(const QStringList& inputs)
-{
-    Collection collection;
-    QStringList paths;
-    for (const QString& input : inputs) {
-        const QString path = Absolute(input);
-        if (!IsPlayListFile(path)) {
-            paths << path;
-            continue;
-        }
-        try {
-            LoadPlayList(path, paths);
-        } catch (const PlayListOpenError& error) {
-            collection.failures << QString::fromUtf8(error.what());
-        }
-    }
-    TMPEGAudio reader;
-    for (const QString& path : paths) {
-        const bool listed = std::any_of(collection.entries.begin(), collection.entries.end(),
-                                        [&](const auto& entry) { return SamePath(entry->FullPath, path); });
-        if (listed)
-            continue;
-        try {
-            TFileParam entry = ReadFileEntry(reader, path);
-            if (entry.Status == 3)
-                collection.failures << (QFileInfo::exists(path) ? "Not MPEG audio, left out: "
-                                                                : "No such file, left out: ") + path;
-            else
-                collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));
-        } catch (const std::exception&) {
-            collection.failures << ReadErrorLine(path);
-        }
-    }
-    return collection;
 }
 
 bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString& question)
@@ -98,7 +45,8 @@ bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString&
 
 } // namespace
 
-int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live)
+int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live,
+                      const QStringList& undecodable)
 {
     QString usageError;
     const std::optional<ConvertOptions> options = ParseConvertArguments(arguments, usageError);
@@ -111,20 +59,36 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         return 0;
     }
 
-    Collection collection = Collect(options->inputs);
+    // Ctrl+C, a terminate or a hang-up signal ends the command alike: a question on the terminal is
+    // answered No, no further file is started, and the current wave file is closed with valid sizes
+    // and kept shorter; the exit status is 128 + the signal's number.
+    QEventLoop loop;
+    console::StopSignals stop([&] { loop.quit(); });
+
+    if (options->outputFolder && undecodable.contains(*options->outputFolder)) {
+        err << Local(console::UndecodableNameMessage(*options->outputFolder)) << "\nNothing converted.\n";
+        return ExitFailed;
+    }
+    QStringList inputs;
+    QStringList unnamed; // inputs whose names Qt can't give back
+    for (const QString& input : options->inputs)
+        (undecodable.contains(input) ? unnamed : inputs) << input;
+    ConvertCollection collection = CollectInputs(inputs);
+    for (const QString& input : unnamed)
+        collection.failures << console::UndecodableNameMessage(input);
     std::vector<ListRow> rows;
     for (const auto& entry : collection.entries)
         rows.push_back({entry.get(), false});
     std::vector<TFileParam*> runList = CollectRunList(rows);
 
-    const QString folder = options->outputFolder ? WithTrailingSeparator(Absolute(*options->outputFolder)) : QString();
+    const QString folder = options->outputFolder ? WithTrailingSeparator(AbsolutePath(*options->outputFolder)) : QString();
     if (options->outputFolder && !runList.empty()) {
         const FolderCheck check = PrepareOutputFolder(
             folder, [&](const QString& question) { return ConfirmOnTerminal(err, terminal, question); },
             [&](const QString& failure) { err << Local(failure) << '\n'; });
         if (check != FolderCheck::Ready) {
             err << "Nothing converted.\n";
-            return ExitFailed;
+            return stop.Stopped() ? stop.ExitStatus() : ExitFailed;
         }
     }
     AssignWaveFiles(runList, options->outputFolder.has_value(), folder);
@@ -144,23 +108,17 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     library.NotifyTo(&run);
     run.SetRunList(std::move(runList));
 
-    QEventLoop loop;
     bool over = false;
     view.onRunOver = [&] {
         over = true;
         loop.quit();
     };
-    QTimer interruptWatch;
-    QObject::connect(&interruptWatch, &QTimer::timeout, &loop, [&] {
-        if (Interrupted())
-            loop.quit();
-    });
-    interruptWatch.start(50);
-    run.StartRun();
-    if (!over && !Interrupted())
+    if (!stop.Stopped())
+        run.StartRun();
+    if (!over && !stop.Stopped())
         loop.exec();
 
-    const bool interrupted = Interrupted();
+    const bool interrupted = stop.Stopped() && !over; // a signal after the last file changes nothing
     if (interrupted)
         run.CloseQuery(); // like Abort answered with No: what was written stays
     else
@@ -176,14 +134,13 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     err << Local(SummaryLine(tally, interrupted)) << '\n';
     err.flush();
     if (interrupted)
-        return ExitInterrupted;
+        return stop.ExitStatus();
     return tally.failed > 0 ? ExitFailed : 0;
 }
 
 int RunConvertCommandOnConsole(int& argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
-    CatchInterrupts();
     std::istream* terminal = isatty(0) ? &std::cin : nullptr;
-    return RunConvertCommand(arguments, std::cerr, terminal, isatty(2));
+    return RunConvertCommand(arguments, std::cerr, terminal, isatty(2), console::UndecodableArguments(argc, argv));
 }

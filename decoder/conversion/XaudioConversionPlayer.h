@@ -32,14 +32,3 @@ private:
     ConversionRun* run = nullptr;
     std::vector<QMetaObject::Connection> connections;
 };
-
-// The library's events, as the player raises them, to the run.
-inline void ConnectRun(TXaudioPlayer& player, ConversionRun& run)
-{
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run](int state) { run.NotifyPlayerState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run](int state) { run.NotifyInputState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
-                     [&run](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run](int state) { run.NotifyOutputState(state); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run] { run.NotifyError(); });
-}

@@ -12,7 +12,22 @@
 #include <optional>
 
 PlayListOpenError::PlayListOpenError(const QString& path)
-    : std::runtime_error(QStringLiteral("Cannot open file %1").arg(path).toStdString())
+    : PlayListOpenError(QStringLiteral("Cannot open file %1").arg(path).toStdString())
+{
+}
+
+PlayListOpenError::PlayListOpenError(const std::string& text)
+    : std::runtime_error(text)
+{
+}
+
+PlayListRefused::PlayListRefused(Reason reason, const QString& path)
+    : PlayListOpenError((reason == Reason::NotARegularFile
+                             ? QStringLiteral("Not a regular file, not read as a playlist: %1")
+                             : QStringLiteral("Playlist larger than %1 MiB, not read: %2")
+                                   .arg(MaxPlayListBytes / (1024 * 1024)))
+                            .arg(path)
+                            .toStdString())
 {
 }
 
@@ -24,12 +39,22 @@ bool HasDrive(const QString& entry)
     return drive.match(entry).hasMatch();
 }
 
+// The playlist's bytes; nothing when it can't be opened. Only a regular file of a sane size is read,
+// and no more than that size even when it grows meanwhile.
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw PlayListRefused(PlayListRefused::Reason::NotARegularFile, path);
+    if (info.size() > MaxPlayListBytes)
+        throw PlayListRefused(PlayListRefused::Reason::TooLarge, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    QByteArray bytes = file.read(MaxPlayListBytes + 1);
+    if (bytes.size() > MaxPlayListBytes)
+        throw PlayListRefused(PlayListRefused::Reason::TooLarge, path);
+    return bytes;
 }
 
 QStringList M3uEntries(const QString& path)

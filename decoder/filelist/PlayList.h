@@ -5,16 +5,30 @@
 #include <QStringList>
 #include <stdexcept>
 
-// An M3U playlist that can't be opened ends the whole command that read it.
+// An M3U playlist that can't be opened ends the whole command that read it; so does a playlist of
+// either kind that is not a regular file (a pipe would block, a device never end) or that is larger
+// than MaxPlayListBytes.
 class PlayListOpenError : public std::runtime_error {
 public:
     explicit PlayListOpenError(const QString& path);
+
+protected:
+    explicit PlayListOpenError(const std::string& text);
 };
+
+class PlayListRefused : public PlayListOpenError {
+public:
+    enum class Reason { NotARegularFile, TooLarge };
+    PlayListRefused(Reason reason, const QString& path);
+};
+
+inline constexpr qint64 MaxPlayListBytes = 64 * 1024 * 1024;
 
 // Appends to `paths` the completed entries of the playlist that name existing files with an MPEG
 // audio extension; playlists named in it are not followed, anything else is passed over silently.
 // ".M3U" is read as lines, any other extension as a profile file with the section "playlist".
 // Throws PlayListOpenError when an M3U can't be opened; a PLS that can't be read names nothing.
+// Throws PlayListRefused for a playlist that is not a regular file or is too large.
 void LoadPlayList(const QString& playListPath, QStringList& paths);
 
 // The files in order, each playlist among them (".M3U", ".PLS") replaced by what it names.

@@ -1,12 +1,20 @@
-// Orvello. The main dialog is not built yet: without --formats or --encode the program prints its
-// usage and ends with status 2.
+// Orvello: the main dialog, or with --formats or --encode the command line without a window.
 
+#include "app/EncoderApp.h"
 #include "cli/CommandLine.h"
+#include "console/ArgumentNames.h"
+#include "engine/Layer3Encoder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    return RunCommandLine(app.arguments());
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--")) {
+        QCoreApplication app(argc, argv);
+        return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));
+    }
+    QApplication app(argc, argv);
+    CLayer3Encoder engine; // after the application object, on the main thread
+    return CEncoderApp(engine).Run(app.arguments());
 }

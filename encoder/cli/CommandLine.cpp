@@ -2,11 +2,12 @@
 
 #include "cli/ConsoleReporter.h"
 #include "app/EncoderSettings.h"
-#include "cli/InterruptWatcher.h"
 #include "engine/Layer3Encoder.h"
 #include "app/OutputNaming.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "console/ArgumentNames.h"
+#include "console/StopSignals.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -36,8 +37,10 @@ QString usage(const QString& program)
                "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
                "                  (default: the \"Write WAVs\" setting)\n"
                "\n"
-               "Ctrl+C cancels a run; the file written so far stays valid.\n"
-               "Exit status: 0 success, 1 failure or cancelled, 2 bad usage.\n")
+               "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
+               "valid and ends on a whole frame.\n"
+               "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
+               "by one (130 after Ctrl+C).\n")
         .arg(program);
 }
 
@@ -159,6 +162,13 @@ int listFormats(const Request& request, ConsoleReporter& console)
 
 int encode(const Request& request, ConsoleReporter& console)
 {
+    // Every stop signal cancels alike: the worker ends after its block and closes the output with
+    // valid sizes. One that comes before the run has started means no run.
+    CLayer3Encoder* running = nullptr;
+    console::StopSignals stop([&running] {
+        if (running)
+            running->RequestCancel();
+    });
     const EncoderSettings settings = EncoderSettings::Load(ProgramName());
     CLayer3Encoder engine;
     engine.SetMessageSink(&console);
@@ -200,21 +210,30 @@ int encode(const Request& request, ConsoleReporter& console)
         console.Say(QStringLiteral("encoding %1 to %2 (%3, %4)")
                         .arg(request.encodeInput, engine.GetOutputName(), engine.FormatName(index),
                              engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream")));
-    InterruptWatcher interrupt([&engine] { engine.RequestCancel(); });
+    if (stop.Stopped())
+        return stop.ExitStatus();
     if (!engine.StartEncoding())
         return ExitFailure;
+    running = &engine;
+    if (stop.Stopped())
+        engine.RequestCancel(); // the run started after the signal was told
     console.WaitForEnd();
 
-    const bool complete = !console.MessageShown() && !interrupt.Interrupted();
+    const bool cancelled = stop.Stopped();
+    const bool complete = !console.MessageShown() && !cancelled;
     console.EndProgress(complete);
-    if (interrupt.Interrupted() && !console.MessageShown())
+    if (console.MessageShown())
+        return ExitFailure;
+    if (cancelled) {
         console.Say(QStringLiteral("cancelled; %1 holds what was encoded until then.").arg(engine.GetOutputName()));
-    return complete ? ExitSuccess : ExitFailure;
+        return stop.ExitStatus();
+    }
+    return ExitSuccess;
 }
 
 } // namespace
 
-int RunCommandLine(const QStringList& arguments)
+int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
 {
     const QString program = ProgramName();
     const auto parsed = parse(arguments);
@@ -228,5 +247,11 @@ int RunCommandLine(const QStringList& arguments)
         return ExitSuccess;
     }
     ConsoleReporter console(program);
+    for (const QString* name : {&request.listInput, &request.encodeInput, &request.output}) {
+        if (!name->isEmpty() && undecodable.contains(*name)) {
+            console.Say(console::UndecodableNameMessage(*name));
+            return ExitFailure;
+        }
+    }
     return request.listInput.isEmpty() ? encode(request, console) : listFormats(request, console);
 }

@@ -8,5 +8,6 @@ inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
 
-// `arguments` as QCoreApplication::arguments() gives them; returns the exit status.
-int RunCommandLine(const QStringList& arguments);
+// `arguments` as QCoreApplication::arguments() gives them; `undecodable` those of them whose bytes
+// are not valid in the system's encoding (reported, not opened). Returns the exit status.
+int RunCommandLine(const QStringList& arguments, const QStringList& undecodable = {});

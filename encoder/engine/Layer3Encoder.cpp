@@ -10,6 +10,7 @@
 #include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 
 CLayer3Encoder::CLayer3Encoder()
@@ -29,6 +30,17 @@ void CLayer3Encoder::SetNotificationTarget(EncoderNotificationTarget* target, un
     m_notifyMessage = message;
 }
 
+namespace {
+
+// Something is there, but not a regular file (after links); a missing file is for the open to report.
+bool IsOtherThanRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+} // namespace
+
 bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
 {
     const auto fail = [&](int messageId) { return ReportError(checkOnly ? 0 : messageId); };
@@ -36,6 +48,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     if (m_progressBar)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
+    // A pipe would block the open, a device (endless zeros) the chunk search.
+    if (IsOtherThanRegularFile(path))
+        return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
 

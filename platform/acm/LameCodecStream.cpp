@@ -1,6 +1,10 @@
 #include "acm/LameCodecStream.h"
 
+#include "acm/Layer3Frame.h"
+
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,37 +32,62 @@ AcmResult LameCodecStream::convert(AcmStreamHeader& header, std::uint32_t flags)
     const bool end = flags & ACM_STREAMCONVERTF_END;
     const std::uint32_t frames = header.sourceLength / source_.blockAlign;
     if (ended_) {
-        // Only the tail of a partial block may still come after the end.
+        // Only the tail of a partial block may still come after the end, and what did not fit.
         if (frames > 0)
             return AcmResult::NotPossible;
         header.sourceLengthUsed = header.sourceLength;
+        header.destinationLengthUsed = release(header.destination, header.destinationLength);
         return AcmResult::Ok;
     }
     if (header.destinationLength < lameOutputBound(frames))
         return AcmResult::InvalidParam;
 
     unpack(header.source, static_cast<int>(frames));
-    const int destinationSize = static_cast<int>(header.destinationLength);
+    encoded_.resize(header.destinationLength);
+    const int encodedSize = static_cast<int>(encoded_.size());
     int produced = 0;
     if (frames > 0) {
-        produced = encoder_->encode(samples_.data(), static_cast<int>(frames), header.destination, destinationSize);
+        produced = encoder_->encode(samples_.data(), static_cast<int>(frames), encoded_.data(), encodedSize);
         if (produced < 0)
             return AcmResult::NotPossible;
         anySamples_ = true;
     }
     if (end) {
         // Without a single sample there is nothing to flush: an empty input gives an empty stream.
-        const int flushed = anySamples_ ? encoder_->flush(header.destination + produced, destinationSize - produced) : 0;
+        const int flushed = anySamples_ ? encoder_->flush(encoded_.data() + produced, encodedSize - produced) : 0;
         if (flushed < 0)
             return AcmResult::NotPossible;
         produced += flushed;
         ended_ = true;
     }
+    held_.insert(held_.end(), encoded_.begin(), encoded_.begin() + produced);
     // Whole blocks only under the block-align flag; otherwise the tail of a partial block is dropped.
     const bool blockAlign = (flags & ACM_STREAMCONVERTF_BLOCKALIGN) && !end;
     header.sourceLengthUsed = blockAlign ? frames * source_.blockAlign : header.sourceLength;
-    header.destinationLengthUsed = static_cast<std::uint32_t>(produced);
+    header.destinationLengthUsed = release(header.destination, header.destinationLength);
     return AcmResult::Ok;
+}
+
+std::uint32_t LameCodecStream::release(std::uint8_t* out, std::uint32_t outSize)
+{
+    std::size_t given = 0;
+    if (ended_) {
+        given = std::min<std::size_t>(held_.size(), outSize); // the rest comes with the next call
+    } else {
+        while (given + 4 <= held_.size()) {
+            const auto frame = ReadLayer3FrameHeader(held_.data() + given, held_.size() - given);
+            if (!frame) {
+                given = std::min<std::size_t>(held_.size(), outSize); // not frames after all: nothing to wait for
+                break;
+            }
+            if (given + frame->length > held_.size() || given + frame->length > outSize)
+                break;
+            given += frame->length;
+        }
+    }
+    std::copy(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(given), out);
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(given));
+    return static_cast<std::uint32_t>(given);
 }
 
 void LameCodecStream::unpack(const std::uint8_t* source, int frames)

@@ -1,5 +1,8 @@
 #pragma once
-// A conversion stream of our Layer-3 codec: PCM in, a constant bit rate Layer-3 stream out.
+// A conversion stream of our Layer-3 codec: PCM in, a constant bit rate Layer-3 stream out. It gives
+// out whole frames only, holding back the start of a frame until its last byte is there, so that a
+// stream left before its end (a cancelled run) still ends on a whole frame; the end flag gives out
+// the rest.
 
 #include "acm/AcmDriver.h"
 #include "acm/LameEncoder.h"
@@ -17,10 +20,14 @@ public:
 private:
     // Widens `frames` sample frames to full-scale 32-bit samples in samples_.
     void unpack(const std::uint8_t* source, int frames);
+    // Moves to `out` the held bytes that are whole frames (all of them once ended), as many as fit.
+    std::uint32_t release(std::uint8_t* out, std::uint32_t outSize);
 
     WaveFormat source_;
     std::unique_ptr<LameEncoder> encoder_;
     std::vector<int> samples_;
+    std::vector<std::uint8_t> encoded_; // what LAME gave in this call
+    std::vector<std::uint8_t> held_;    // given by LAME, not yet given out
     bool anySamples_ = false;
     bool ended_ = false;
 };

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::array StandardBitrates = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320};
+constexpr int StereoFirstFromKbps = 48;
 constexpr std::array MpegRates = {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000}; // descending
 // Samples a decoder holds back before its first output, on top of the encoder's delay.
 constexpr int DecoderDelay = 529;
@@ -87,10 +88,15 @@ std::vector<Layer3Choice> layer3FormatsFor(const WaveFormat& pcm)
     std::vector<Layer3Choice> choices;
     if (!isEncodablePcm(pcm))
         return choices;
-    for (const int kbps : StandardBitrates)
-        for (int channels = 1; channels <= pcm.channels; ++channels)
-            if (const auto format = choose(pcm, channels, kbps))
-                choices.push_back({*format, describe(*format)});
+    for (const int kbps : StandardBitrates) {
+        // Stereo first where a rate carries two channels well, so that a preset that takes the first
+        // of equal rates keeps a stereo input stereo; mono first below, where one channel sounds better.
+        const bool stereoFirst = kbps >= StereoFirstFromKbps && pcm.channels == 2;
+        for (const int channels : stereoFirst ? std::array{2, 1} : std::array{1, 2})
+            if (channels <= pcm.channels)
+                if (const auto format = choose(pcm, channels, kbps))
+                    choices.push_back({*format, describe(*format)});
+    }
     return choices;
 }
 

@@ -18,7 +18,8 @@ bool isEncodablePcm(const WaveFormat& pcm);
 
 // One format per channel layout (stereo only for a two-channel input, and mono) and standard bit
 // rate, each at the MPEG sample rate that suits the bit rate best and is not above the input's.
-// Bit rates ascending, mono before stereo; nothing for input the codec can't read.
+// Bit rates ascending; below 48 kbit/s mono before stereo, from 48 kbit/s on stereo before mono;
+// nothing for input the codec can't read.
 std::vector<Layer3Choice> layer3FormatsFor(const WaveFormat& pcm);
 
 // An encoder that turns `pcm` into exactly `format`, or empty when the codec can't.

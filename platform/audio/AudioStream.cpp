@@ -1,11 +1,10 @@
 #include "audio/AudioOutput.h"
 
 #include "audio/SinkFeeder.h"
+#include "audio/SinkThread.h"
 #include <QCoreApplication>
-#include <QThread>
 #include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -15,8 +14,7 @@ constexpr qint64 QueueUSecs = 200'000; // what write() may run ahead of playback
 
 struct AudioStream::Impl {
     QAudioFormat format;
-    QThread thread;
-    std::unique_ptr<QObject> context; // lives on `thread`; calls run there through it
+    std::unique_ptr<SinkThread> thread;
     std::unique_ptr<SinkFeeder> feeder; // created, used and destroyed on `thread`
 
     std::mutex mutex;
@@ -28,25 +26,6 @@ struct AudioStream::Impl {
     bool draining = false;
     bool drained = false;
     QString failure;
-
-    // Runs `call` on the sink's thread and waits; rethrows what it threw.
-    template <typename F>
-    void onSinkThread(F call)
-    {
-        std::exception_ptr error;
-        QMetaObject::invokeMethod(
-            context.get(),
-            [&] {
-                try {
-                    call();
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            },
-            Qt::BlockingQueuedConnection);
-        if (error)
-            std::rethrow_exception(error);
-    }
 
     qint64 pull(char* data, qint64 max)
     {
@@ -65,7 +44,7 @@ struct AudioStream::Impl {
 
     void startFeeder()
     {
-        onSinkThread([this] {
+        thread->run([this] {
             feeder = std::make_unique<SinkFeeder>(format, [this](char* data, qint64 max) { return pull(data, max); });
             QObject::connect(feeder.get(), &SinkFeeder::finished, feeder.get(), [this] {
                 std::lock_guard lock(mutex);
@@ -98,27 +77,13 @@ AudioStream::AudioStream(const QAudioFormat& format) : d(std::make_unique<Impl>(
         throw AudioError("Cannot play sound: the audio format is not valid.");
     d->format = format;
     d->ring.resize(static_cast<size_t>(format.bytesForDuration(QueueUSecs)));
-    d->context = std::make_unique<QObject>();
-    d->context->moveToThread(&d->thread);
-    d->thread.setObjectName(QStringLiteral("audio stream"));
-    d->thread.start();
-    try {
-        d->startFeeder();
-    } catch (...) {
-        d->thread.quit();
-        d->thread.wait();
-        throw;
-    }
+    d->thread = std::make_unique<SinkThread>(QStringLiteral("audio stream"));
+    d->startFeeder();
 }
 
 AudioStream::~AudioStream()
 {
-    d->onSinkThread([this] {
-        d->feeder.reset();
-        d->context.reset();
-    });
-    d->thread.quit();
-    d->thread.wait();
+    d->thread->run([this] { d->feeder.reset(); });
 }
 
 const QAudioFormat& AudioStream::format() const { return d->format; }
@@ -148,7 +113,7 @@ void AudioStream::write(const char* data, qint64 size)
 
 void AudioStream::pause()
 {
-    d->onSinkThread([this] {
+    d->thread->run([this] {
         d->paused = true;
         if (d->feeder)
             d->feeder->pause();
@@ -157,7 +122,7 @@ void AudioStream::pause()
 
 void AudioStream::resume()
 {
-    d->onSinkThread([this] {
+    d->thread->run([this] {
         d->paused = false;
         if (d->feeder)
             d->feeder->resume();

@@ -1,12 +1,10 @@
 #include "audio/WaveFileReader.h"
 
+#include "audio/WaveFileLayout.h"
 #include <QFile>
 #include <QtEndian>
 
 namespace {
-quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
-
 QAudioFormat::SampleFormat sampleFormatOf(quint16 tag, quint16 bits)
 {
     if (tag == 1 && bits == 8) return QAudioFormat::UInt8;
@@ -22,38 +20,14 @@ WaveFileReader::WaveFileReader(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AudioError(QStringLiteral("Cannot play \"%1\": %2.").arg(path, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    const auto fail = [&](const char* why) {
-        throw AudioError(QStringLiteral("Cannot play \"%1\": %2.").arg(path, QLatin1String(why)).toStdString());
-    };
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        fail("not a RIFF WAVE file");
-
-    bool haveFormat = false;
-    qsizetype pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(pos, 4);
-        const qint64 size = le32(bytes.constData() + pos + 4);
-        const qsizetype body = pos + 8;
-        const qint64 available = std::min<qint64>(size, bytes.size() - body);
-        if (id == "fmt ") {
-            if (available < 16)
-                fail("its format chunk is too short");
-            const char* f = bytes.constData() + body;
-            const auto sampleFormat = sampleFormatOf(le16(f), le16(f + 14));
-            if (sampleFormat == QAudioFormat::Unknown)
-                fail("it is not plain PCM of 8, 16 or 32 bits");
-            format_.setChannelCount(le16(f + 2));
-            format_.setSampleRate(static_cast<int>(le32(f + 4)));
-            format_.setSampleFormat(sampleFormat);
-            haveFormat = format_.isValid();
-        } else if (id == "data") {
-            if (!haveFormat)
-                fail("it has no valid format before its data");
-            samples_ = bytes.mid(body, available - available % format_.bytesPerFrame());
-            return;
-        }
-        pos = body + size + (size & 1);
-    }
-    fail("it has no data chunk");
+    const WaveFileLayout layout = readWaveFileLayout(file, path);
+    const char* f = layout.format.constData();
+    const auto sampleFormat = sampleFormatOf(qFromLittleEndian<quint16>(f), qFromLittleEndian<quint16>(f + 14));
+    format_.setChannelCount(qFromLittleEndian<quint16>(f + 2));
+    format_.setSampleRate(static_cast<int>(qFromLittleEndian<quint32>(f + 4)));
+    format_.setSampleFormat(sampleFormat);
+    if (sampleFormat == QAudioFormat::Unknown || !format_.isValid())
+        throw AudioError(QStringLiteral("Cannot play \"%1\": it is not plain PCM of 8, 16 or 32 bits.").arg(path).toStdString());
+    file.seek(layout.dataOffset);
+    samples_ = file.read(layout.dataLength - layout.dataLength % format_.bytesPerFrame());
 }

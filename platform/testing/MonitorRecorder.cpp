@@ -1,6 +1,8 @@
 #include "testing/MonitorRecorder.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -35,6 +37,25 @@ bool MonitorRecorder::start()
         }
         if (parec_.state() == QProcess::NotRunning)
             return false;
+    }
+    return false;
+}
+
+bool MonitorRecorder::waitForTone(double frequency, int milliseconds, double minLevel)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && parec_.state() == QProcess::Running) {
+        recorded_ += parec_.readAllStandardOutput();
+        std::vector<qint16> samples(static_cast<size_t>(recorded_.size()) / 2);
+        std::memcpy(samples.data(), recorded_.constData(), samples.size() * 2);
+        if (toneMilliseconds(samples, frequency, minLevel) >= milliseconds)
+            return true;
+        // The sound is played from the event loop: keep it turning meanwhile.
+        QEventLoop turn;
+        QObject::connect(&parec_, &QProcess::readyReadStandardOutput, &turn, &QEventLoop::quit);
+        QTimer::singleShot(100, &turn, &QEventLoop::quit);
+        turn.exec();
     }
     return false;
 }

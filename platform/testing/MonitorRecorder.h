@@ -4,7 +4,8 @@
 // apart, so that sounds of tests running in parallel on the same server don't count. Taken so far:
 // 1100 1400 1700 2000 2300 2600 2900 3200 3500 3800 4100 4400 (audio layer), 5000 5300 (decoding
 // library), 587 784 (Brisko's completion sound), 5600 5900 6200 6500 6800 7100 7400 (Brisko's
-// playback window).
+// playback window), 7700 8000 8300 8600 (wave output), 8900 9200 9500 (media control strings), 4700
+// (the message beep), 9800 10100 10400 (Orvello's input chooser).
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -18,6 +19,9 @@ public:
     ~MonitorRecorder();
     // Starts recording; returns once the recorder delivers samples (false if it never did).
     bool start();
+    // Waits until the recording holds `milliseconds` of a tone of `frequency` Hz (as toneMilliseconds
+    // measures it, at `minLevel`), however late it comes; false if it hasn't after a long while.
+    bool waitForTone(double frequency, int milliseconds, double minLevel = 0.2);
     // Ends recording and returns the mono samples recorded since start().
     std::vector<qint16> stop();
 

@@ -1,6 +1,5 @@
 // The command line's arguments, its terminal face and its summary, with a recording player.
 #include "cli/ConsoleConversion.h"
-#include "cli/Interrupt.h"
 #include "tests/support/RunFakes.h"
 
 #include <gtest/gtest.h>
@@ -144,18 +143,6 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),
               "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile +
                   "' as a partial WAV file.");
-}
-
-} // namespace
-
-namespace {
-
-TEST(Interrupt, TheSignalIsNotedNotObeyed)
-{
-    CatchInterrupts();
-    EXPECT_FALSE(Interrupted());
-    std::raise(SIGINT);
-    EXPECT_TRUE(Interrupted());
 }
 
 } // namespace

@@ -13,7 +13,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <csignal>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -164,33 +170,121 @@ TEST_F(ConvertCommandTest, TheOutputFolderIsCreatedWithoutATerminalButNotItsPare
     EXPECT_FALSE(QFileInfo::exists(files.path("missing")));
 }
 
-TEST_F(ConvertCommandTest, CtrlCKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)
+TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndTheRestConverts)
+{
+    const QString good = mp3("good.mp3");
+    const QString utf8 = mp3("caf\u00e9.mp3"); // the same name spelled in UTF-8 is fine
+    // A real file whose name has the byte 0xE9 (Latin-1's e with acute), which UTF-8 doesn't decode.
+    const QByteArray latin1 = QFile::encodeName(files.folder()) + "/caf\xe9.mp3";
+    ASSERT_TRUE(QFile::copy(good, files.path("copy.mp3")));
+    ASSERT_EQ(::rename(QFile::encodeName(files.path("copy.mp3")).constData(), latin1.constData()), 0);
+    // The shell passes the bytes as they are; printf turns \351 into the byte.
+    brisko.setProgram("/bin/sh");
+    brisko.setArguments({"-c", "exec \"$0\" --convert \"$1\" \"$(printf '%b' \"$2\")\" \"$3\"",
+                         QCoreApplication::applicationDirPath() + "/brisko", good,
+                         files.folder() + "/caf\\0351.mp3", utf8});
+    brisko.start();
+    ASSERT_TRUE(brisko.waitForStarted());
+    brisko.closeWriteChannel();
+    ASSERT_TRUE(brisko.waitForFinished(-1));
+    output = QString::fromLocal8Bit(brisko.readAllStandardError());
+    EXPECT_EQ(brisko.exitCode(), 1) << output.toStdString();
+    const QString garbled = QFile::decodeName(latin1);
+    EXPECT_TRUE(lines().contains("The name '" + garbled +
+                                 "' is not valid in the system's encoding (UTF-8); rename the file to open it."))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("No such file")) << output.toStdString();
+    EXPECT_EQ(lines().last(), "2 done, 0 skipped, 1 failed.");
+    EXPECT_TRUE(WaveCheck::Of(waveOf(utf8)).sizesAgree());
+}
+
+// Standard error on a terminal of the test's own, so that the program shows its progress live.
+class TerminalOutput {
+public:
+    TerminalOutput()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            follower_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    }
+    ~TerminalOutput()
+    {
+        closeFollower();
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    bool valid() const { return follower_ >= 0; }
+    // For the child: its standard error becomes the terminal.
+    void attachTo(QProcess& process) const
+    {
+        process.setChildProcessModifier([fd = follower_] { ::dup2(fd, 2); });
+    }
+    // Once the child has started: only the child holds the terminal open.
+    void closeFollower()
+    {
+        if (follower_ >= 0)
+            ::close(follower_);
+        follower_ = -1;
+    }
+    // Blocks until the child writes; empty once it has closed the terminal.
+    QByteArray read()
+    {
+        char buffer[4096];
+        const auto n = ::read(master_, buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, n) : QByteArray();
+    }
+
+private:
+    int master_ = -1;
+    int follower_ = -1;
+};
+
+TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)
 {
     const QString first = mp3("first.mp3", 0.5);
     const QString current = longMp3("current.mp3", 30);
     const QString never = mp3("never.mp3", 0.5);
-    start({first, current, never});
-    // One line per file left: the first one's line says the long one is under way.
-    QByteArray seen;
-    while (!seen.contains("first.WAV: done") && brisko.waitForReadyRead(30000))
-        seen += brisko.readAllStandardError();
-    ASSERT_TRUE(seen.contains("first.WAV: done")) << seen.toStdString();
-    ::kill(pid_t(brisko.processId()), SIGINT);
-    ASSERT_TRUE(brisko.waitForFinished(30000));
-    output = QString::fromLocal8Bit(seen + brisko.readAllStandardError());
+    const qint64 whole = 300 * 44100;
+    for (const std::vector<int>& sent : {std::vector{SIGINT}, std::vector{SIGTERM}, std::vector{SIGHUP},
+                                         std::vector{SIGINT, SIGINT}}) {
+        const std::string name = "signal " + std::to_string(sent.front()) + " x" + std::to_string(sent.size());
+        for (const QString& mp3 : {first, current, never})
+            QFile::remove(waveOf(mp3));
+        TerminalOutput terminal;
+        ASSERT_TRUE(terminal.valid());
+        terminal.attachTo(brisko);
+        start({first, current, never});
+        terminal.closeFollower();
+        // The live progress line of the long file at 1 % or more says that it is being written; the
+        // rest of it takes 99 times as long as what it took to get there.
+        static const QRegularExpression under(QRegularExpression::escape("File 2 of 3.") + "\\s+([1-9][0-9]?)%");
+        QByteArray seen;
+        while (!under.match(QString::fromLocal8Bit(seen)).hasMatch()) {
+            const QByteArray more = terminal.read();
+            ASSERT_FALSE(more.isEmpty()) << name << ": " << seen.toStdString();
+            seen += more;
+        }
+        for (const int signal : sent)
+            ::kill(pid_t(brisko.processId()), signal);
+        for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
+            seen += more;
+        ASSERT_TRUE(brisko.waitForFinished(-1));
+        const QString shown = QString::fromLocal8Bit(seen);
 
-    EXPECT_EQ(brisko.exitCode(), 130) << output.toStdString();
-    ASSERT_EQ(lines().size(), 3) << output.toStdString();
-    EXPECT_TRUE(lines()[1].startsWith("File 2 of 3. "));
-    EXPECT_TRUE(lines()[1].endsWith(current + " -> " + waveOf(current) + ": aborted")) << output.toStdString();
-    EXPECT_EQ(lines()[2], "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" +
-                              waveOf(current) + "' as a partial WAV file.");
-    const WaveCheck partial = WaveCheck::Of(waveOf(current));
-    EXPECT_TRUE(partial.sizesAgree()) << partial.riffSize << " " << partial.dataSize << " " << partial.fileSize;
-    EXPECT_GT(partial.frames(), 0);
-    EXPECT_LT(partial.frames(), 300 * 44100);
-    EXPECT_EQ(WaveCheck::Of(waveOf(first)).frames(), 22050);
-    EXPECT_FALSE(QFileInfo::exists(waveOf(never)));
+        EXPECT_EQ(brisko.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(brisko.exitCode(), 128 + sent.front()) << name << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(current + " -> " + waveOf(current) + ": aborted")) << name << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains("1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" +
+                                   waveOf(current) + "' as a partial WAV file."))
+            << name;
+        const WaveCheck partial = WaveCheck::Of(waveOf(current));
+        EXPECT_TRUE(partial.sizesAgree()) << name << ": " << partial.riffSize << " " << partial.dataSize << " "
+                                          << partial.fileSize;
+        EXPECT_GT(partial.frames(), 0) << name;
+        EXPECT_LT(partial.frames(), whole) << name;
+        EXPECT_EQ(WaveCheck::Of(waveOf(first)).frames(), 22050) << name;
+        EXPECT_FALSE(QFileInfo::exists(waveOf(never))) << name;
+    }
 }
 
 TEST_F(ConvertCommandTest, AWaveFileThatAnotherRunIsWritingIsInUse)

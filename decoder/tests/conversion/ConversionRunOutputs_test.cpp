@@ -71,7 +71,7 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
         ErrorLines report;
         bool overwritePrompt = false;
         ConversionRun run(player, view, report, overwritePrompt);
-        ConnectRun(xaudio, run);
+        library.NotifyTo(&run);
         run.SetRunList({&first, &second});
         run.StartRun();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.closesScheduled > 0; }, 60000));

@@ -3,7 +3,10 @@
 #include "testing/MpegTestFiles.h"
 #include "filelist/ProfileFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,6 +94,48 @@ TEST_F(PlayListTest, M3uThatCannotBeOpenedEndsTheCommand)
         EXPECT_EQ(QString::fromStdString(error.what()), u"Cannot open file "_s + missing);
     }
     EXPECT_EQ(paths, QStringList{u"/kept.mp3"_s});
+}
+
+TEST_F(PlayListTest, APlayListThatIsNotARegularFileOrTooLargeIsRefusedWithoutReadingIt)
+{
+    const QString song = file(u"song.mp3"_s);
+    const QString big = u"Playlist larger than 64 MiB, not read: "_s;
+    const QString odd = u"Not a regular file, not read as a playlist: "_s;
+    struct Case {
+        QString path;
+        QString message;
+    };
+    std::vector<Case> cases;
+    for (const QString& name : {u"pipe.m3u"_s, u"pipe.pls"_s}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(files_.path(name)).constData(), 0600), 0);
+        cases.push_back({files_.path(name), odd + files_.path(name)}); // opening it would block
+    }
+    for (const QString& name : {u"zero.m3u"_s, u"zero.pls"_s}) {
+        ASSERT_TRUE(QFile::link(u"/dev/zero"_s, files_.path(name)));
+        cases.push_back({files_.path(name), odd + files_.path(name)}); // it would never end
+    }
+    ASSERT_TRUE(QDir().mkdir(files_.path(u"folder.m3u"_s)));
+    cases.push_back({files_.path(u"folder.m3u"_s), odd + files_.path(u"folder.m3u"_s)});
+    for (const QString& name : {u"huge.m3u"_s, u"huge.pls"_s}) {
+        QFile huge(files_.path(name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("song.mp3\n[playlist]\nNumberOfEntries=1\nFile1=song.mp3\n");
+        ASSERT_TRUE(huge.resize(MaxPlayListBytes + 1)); // sparse: no disk space taken
+        cases.push_back({huge.fileName(), big + huge.fileName()});
+    }
+    const QString limit = playList(u"limit.m3u"_s, "song.mp3\n");
+    ASSERT_TRUE(QFile(limit).resize(MaxPlayListBytes));
+    for (const Case& c : cases) {
+        QStringList paths{u"/kept.mp3"_s};
+        try {
+            LoadPlayList(c.path, paths);
+            ADD_FAILURE() << "no error for " << c.path.toStdString();
+        } catch (const PlayListOpenError& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), c.message);
+        }
+        EXPECT_EQ(paths, QStringList{u"/kept.mp3"_s});
+    }
+    EXPECT_EQ(load(limit), QStringList{song}) << "64 MiB exactly is read";
 }
 
 struct PlsCase {

@@ -290,7 +290,7 @@ TEST_F(CompletionSoundTest, IsHeardAfterARunThatFinishedAFile)
     convert();
     EXPECT_EQ(stateTexts(), QStringList{u"Done"_s});
     EXPECT_EQ(qApp->findChildren<AudioOutput*>().size(), 1) << "playing";
-    QTest::qWait(1200);
+    EXPECT_TRUE(recorder.waitForTone(784, 100, 0.1)) << "however late it is heard";
     EXPECT_GE(toneMilliseconds(recorder.stop(), 784, 0.1), 100);
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -108,6 +109,18 @@ TEST_F(FileListTest, AnM3uThatCannotBeOpenedEndsTheAddCommand)
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder() + u"before/"_s);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Cannot open file "_s + list);
+    EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
+}
+
+TEST_F(FileListTest, APlayListThatIsAPipeEndsTheDropWithItsReasonInsteadOfBlocking)
+{
+    const QStringList songs = someMp3s(1);
+    const QString pipe = testFiles.path(u"pipe.m3u"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(drop(urlsOf({songs[0], pipe})));
+    EXPECT_EQ(files().Count(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"Not a regular file, not read as a playlist: "_s + pipe);
     EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
 }
 

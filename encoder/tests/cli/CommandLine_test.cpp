@@ -1,5 +1,6 @@
 // The orvello executable's command line, run as a separate process with its own settings folder.
 
+#include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,7 +80,7 @@ TEST_F(CommandLineTest, ListsTheOfferedFormatsWithThePresetsMarked)
     }
     EXPECT_EQ(marked[QStringLiteral("[lowest]")], QStringLiteral("8 kBit/s, 8,000 Hz, Mono"));
     EXPECT_EQ(marked[QStringLiteral("[modem]")], QStringLiteral("24 kBit/s, 8,000 Hz, Stereo"));
-    EXPECT_EQ(marked[QStringLiteral("[isdn]")], QStringLiteral("112 kBit/s, 44,100 Hz, Mono"));
+    EXPECT_EQ(marked[QStringLiteral("[isdn]")], QStringLiteral("112 kBit/s, 44,100 Hz, Stereo"));
     EXPECT_EQ(marked.size(), 3u);
 }
 
@@ -161,9 +163,8 @@ TEST_F(CommandLineTest, ADefaultNameNeverReplacesAnExistingFileUnasked)
 TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.2);
+    // Without an option the program opens its main dialog instead.
     const std::vector<QStringList> cases = {
-        {},
-        {input},
         {QStringLiteral("--formats")},
         {QStringLiteral("--bogus")},
         {QStringLiteral("--formats"), input, QStringLiteral("--encode"), input},
@@ -193,6 +194,10 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
     writeAll(path(QStringLiteral("corrupt.wav")), "RIFF....AVI ");
     writeAll(path(QStringLiteral("96k.wav")), riffFile("WAVE", {{"fmt ", pcmFmt(96000, 2, 16)}, {"data", QByteArray(64, '\0')}}));
+    // Inputs that would block the open or feed the chunk search for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.wav"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.wav"))));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("folder.wav"))));
     struct Case {
         QStringList arguments;
         int message;
@@ -205,6 +210,11 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
         {{QStringLiteral("--encode"), path(QStringLiteral("96k.wav"))}, IdsNoFormats},
         {{QStringLiteral("--formats"), path(QStringLiteral("96k.wav"))}, IdsNoFormats},
         {{QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("/dev/full")}, IdsOutputIncomplete},
+        {{QStringLiteral("--formats"), QStringLiteral("/dev/zero")}, IdsInputNotRegular},
+        {{QStringLiteral("--encode"), path(QStringLiteral("zero.wav"))}, IdsInputNotRegular},
+        {{QStringLiteral("--formats"), path(QStringLiteral("pipe.wav"))}, IdsInputNotRegular},
+        {{QStringLiteral("--encode"), path(QStringLiteral("pipe.wav"))}, IdsInputNotRegular},
+        {{QStringLiteral("--encode"), path(QStringLiteral("folder.wav"))}, IdsInputNotRegular},
     };
     for (const Case& c : cases) {
         const auto result = orvello(c.arguments);
@@ -215,37 +225,108 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
     }
 }
 
-TEST_F(CommandLineTest, CtrlCCancelsAndLeavesAValidShorterFile)
+TEST_F(CommandLineTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSo)
 {
-    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")});
-    const QString output = path(QStringLiteral("long.out.wav"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                QStringLiteral("23"), QStringLiteral("--output"), output});
-    ASSERT_TRUE(process.waitForStarted());
-    QByteArray err;
-    while (!err.contains("2%") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(1000);
-        err += process.readAllStandardError();
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
+    // A real file whose name has the byte 0xE9 (Latin-1's e with acute), which UTF-8 doesn't decode.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    ASSERT_TRUE(QFile::copy(input, path(QStringLiteral("copy.wav"))));
+    ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("copy.wav"))).constData(), latin1.constData()), 0);
+    const QString garbled = QFile::decodeName(latin1);
+    const QString message = QStringLiteral("orvello: The name '%1' is not valid in the system's encoding (UTF-8); "
+                                           "rename the file to open it.");
+    // The shell passes the bytes as they are; printf turns \351 into the byte.
+    const QString script = QStringLiteral("exec \"$0\" $1 \"$(printf '%b' \"$2\")\" $3 $4");
+    const QString named = dir.path() + QStringLiteral("/caf\\0351.wav");
+    struct Case {
+        QStringList arguments; // $1 to $4
+        QString shown;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--formats"), named, QString(), QString()}, garbled},
+        {{QStringLiteral("--encode"), named, QString(), QString()}, garbled},
+        {{QStringLiteral("--output"), dir.path() + QStringLiteral("/out\\0351.mp3"), QStringLiteral("--encode"), input},
+         dir.path() + QStringLiteral("/out\ufffd.mp3")},
+    };
+    for (const Case& c : cases) {
+        const auto result = runTool(QStringLiteral("/bin/sh"),
+                                    QStringList{QStringLiteral("-c"), script, QStringLiteral(ORVELLO_EXE)} + c.arguments,
+                                    environment);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(result.err).contains(message.arg(c.shown))) << result.err.toStdString();
     }
-    ASSERT_EQ(process.state(), QProcess::Running) << err.toStdString();
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    err += process.readAllStandardError();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(err.contains("cancelled")) << err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out*")}), QStringList()) << "no output under another name";
+}
 
-    const QByteArray file = readAll(output);
-    const auto riff = parseRiffOutput(file);
-    ASSERT_TRUE(riff);
-    EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
-    EXPECT_GT(riff->dataSize, 0u);
-    EXPECT_LT(riff->dataSize, 120u * 16000 / 2);
-    const auto decoded = decodeWithMpg123(output);
-    ASSERT_TRUE(decoded);
-    EXPECT_LT(decoded->frames(), 60u * 44100);
+// The bytes of `stream` that whole Layer-3 frames take, walking their headers from the start.
+std::size_t wholeFramesOf(const QByteArray& stream)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.constData());
+    std::size_t at = 0;
+    while (at < std::size_t(stream.size())) {
+        const auto frame = ReadLayer3FrameHeader(bytes + at, std::size_t(stream.size()) - at);
+        if (!frame || at + frame->length > std::size_t(stream.size()))
+            break;
+        at += frame->length;
+    }
+    return at;
+}
+
+TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOnAWholeFrame)
+{
+    struct Case {
+        std::vector<int> sent;
+        bool raw;
+    };
+    const Case cases[] = {{{SIGINT}, false}, {{SIGTERM}, false}, {{SIGHUP}, true}, {{SIGINT, SIGINT}, false},
+                          {{SIGTERM}, true}};
+    constexpr int Seconds = 120;
+    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, Seconds, {QStringLiteral("pinknoise")});
+    for (const Case& c : cases) {
+        const std::string name = "signal " + std::to_string(c.sent.front()) + " x" + std::to_string(c.sent.size())
+            + (c.raw ? " raw" : " wav");
+        const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setReadChannel(QProcess::StandardError); // where the progress is
+        process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
+                                                    QStringLiteral("22"), QStringLiteral("--output"), output,
+                                                    c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
+        ASSERT_TRUE(process.waitForStarted());
+        // The first percentage shown says that blocks were written; the rest of the run is 99 times
+        // as long as what it took to get there.
+        static const QRegularExpression percent(QStringLiteral("\\r\\s*([1-9][0-9]?)%"));
+        QByteArray err;
+        while (!percent.match(QString::fromLatin1(err)).hasMatch() && process.state() == QProcess::Running) {
+            process.waitForReadyRead(-1);
+            err += process.readAllStandardError();
+        }
+        ASSERT_EQ(process.state(), QProcess::Running) << name << ": " << err.toStdString();
+        for (const int signal : c.sent)
+            ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(-1));
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
+        EXPECT_TRUE(err.contains("cancelled")) << name << ": " << err.toStdString();
+
+        const QByteArray file = readAll(output);
+        QByteArray stream = file;
+        if (!c.raw) {
+            const auto riff = parseRiffOutput(file);
+            ASSERT_TRUE(riff) << name;
+            EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8)) << name;
+            EXPECT_EQ(riff->tail.size(), riff->dataSize % 2) << name;
+            stream = riff->data;
+        }
+        EXPECT_GT(stream.size(), 0) << name;
+        EXPECT_EQ(wholeFramesOf(stream), std::size_t(stream.size())) << name << ": the last frame is cut";
+        const auto decoded = decodeWithMpg123(output);
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_GT(decoded->frames(), 0u) << name;
+        EXPECT_LT(decoded->frames(), std::size_t(Seconds) * 44100) << name;
+        QFile::remove(output);
+    }
 }
 
 TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutputThatLeavesTheOldFileAsItWas)
@@ -263,7 +344,7 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutputThatLeavesTheOldFileAs
         std::signal(SIGXFSZ, SIG_IGN);
     });
     process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                QStringLiteral("23"), QStringLiteral("--output"), output});
+                                                QStringLiteral("22"), QStringLiteral("--output"), output});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QByteArray err = process.readAllStandardError();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGXFSZ";

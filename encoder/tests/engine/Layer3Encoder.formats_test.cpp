@@ -62,7 +62,7 @@ TEST_F(FormatChoiceTest, OurCodecsPresetsForAStereoInput)
     ASSERT_TRUE(engine.OpenInput(input));
     EXPECT_EQ(engine.FormatName(engine.LowestRateFormat()), QStringLiteral("8 kBit/s, 8,000 Hz, Mono"));
     EXPECT_EQ(engine.FormatName(engine.ModemFormat()), QStringLiteral("24 kBit/s, 8,000 Hz, Stereo"));
-    EXPECT_EQ(engine.FormatName(engine.IsdnFormat()), QStringLiteral("112 kBit/s, 44,100 Hz, Mono"));
+    EXPECT_EQ(engine.FormatName(engine.IsdnFormat()), QStringLiteral("112 kBit/s, 44,100 Hz, Stereo"));
     EXPECT_EQ(engine.FormatName(engine.FormatCount()), QStringLiteral("-"));
     EXPECT_EQ(engine.FormatName(-1), QStringLiteral("-"));
 }

@@ -1,9 +1,11 @@
 #include "acm/Acm.h"
 #include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
+#include "acm/Layer3Frame.h"
 #include "ui/MessageBox.h"
 #include "settings/RegistryAccess.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
@@ -56,8 +58,16 @@ TEST(LameCodecTest, OffersEveryStandardBitRateInEachChannelLayoutAtASuitableRate
                                  "320 kBit/s, 44,100 Hz, Mono", "320 kBit/s, 44,100 Hz, Stereo"})
         EXPECT_TRUE(find(offers, expected)) << expected;
     EXPECT_EQ(offers.size(), 36u) << "18 bit rates, mono and stereo";
-    EXPECT_EQ(offers.front().description, "8 kBit/s, 8,000 Hz, Mono") << "bit rates ascending, mono first";
+    EXPECT_EQ(offers.front().description, "8 kBit/s, 8,000 Hz, Mono") << "bit rates ascending, mono first below 48";
     EXPECT_EQ(offers[1].description, "8 kBit/s, 8,000 Hz, Stereo");
+    const auto names = [&](std::size_t index) { return offers[index].description; };
+    EXPECT_THAT(names(8), testing::AllOf(testing::StartsWith("40 kBit/s"), testing::EndsWith("Mono")));
+    EXPECT_THAT(names(9), testing::AllOf(testing::StartsWith("40 kBit/s"), testing::EndsWith("Stereo")));
+    EXPECT_THAT(names(10), testing::AllOf(testing::StartsWith("48 kBit/s"), testing::EndsWith("Stereo")))
+        << "stereo first from 48 on";
+    EXPECT_THAT(names(11), testing::AllOf(testing::StartsWith("48 kBit/s"), testing::EndsWith("Mono")));
+    EXPECT_EQ(offers[34].description, "320 kBit/s, 44,100 Hz, Stereo");
+    EXPECT_EQ(offers[35].description, "320 kBit/s, 44,100 Hz, Mono");
 }
 
 TEST(LameCodecTest, OfferedLayer3FormatCarriesTheStreamsFrameValues)
@@ -84,8 +94,8 @@ TEST(LameCodecTest, OffersFollowTheInputsChannelsAndRate)
     const Case cases[] = {
         {pcm(1, 22050, 16), 14, "160 kBit/s, 22,050 Hz, Mono"}, // no Layer-3 rate at 22,050 Hz carries more
         {pcm(1, 48000, 8), 18, "320 kBit/s, 48,000 Hz, Mono"},
-        {pcm(2, 8000, 32), 16, "64 kBit/s, 8,000 Hz, Stereo"},
-        {pcm(2, 32000, 24), 36, "320 kBit/s, 32,000 Hz, Stereo"},
+        {pcm(2, 8000, 32), 16, "64 kBit/s, 8,000 Hz, Mono"}, // stereo before mono from 48 kbit/s on
+        {pcm(2, 32000, 24), 36, "320 kBit/s, 32,000 Hz, Mono"},
     };
     for (const auto& c : cases) {
         const auto offers = offersFor(c.source);
@@ -109,49 +119,21 @@ TEST(LameCodecTest, OffersNothingForInputItCantRead)
     EXPECT_TRUE(LameCodecDriver().convertibleFormats(pcm(2, 44100, 16).toBytes(), 0x0050).empty());
 }
 
-// A Layer-3 frame header's values, enough to walk a stream.
-struct FrameHeader {
-    int rate = 0;
-    int kbps = 0;
-    int channels = 0;
-    int length = 0;
-};
-
-std::optional<FrameHeader> frameAt(const std::vector<std::uint8_t>& stream, std::size_t at)
-{
-    if (at + 4 > stream.size() || stream[at] != 0xFF || (stream[at + 1] & 0xE0) != 0xE0)
-        return std::nullopt;
-    const int version = (stream[at + 1] >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    const int bitrateIndex = stream[at + 2] >> 4;
-    const int rateIndex = (stream[at + 2] >> 2) & 3;
-    const int padding = (stream[at + 2] >> 1) & 1;
-    static const int mpeg1Kbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    static const int lsfKbps[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    static const int rates[] = {44100, 48000, 32000};
-    if (((stream[at + 1] >> 1) & 3) != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 || version == 1)
-        return std::nullopt;
-    FrameHeader header;
-    header.kbps = version == 3 ? mpeg1Kbps[bitrateIndex] : lsfKbps[bitrateIndex];
-    header.rate = rates[rateIndex] / (version == 3 ? 1 : version == 2 ? 2 : 4);
-    header.channels = (stream[at + 3] >> 6) == 3 ? 1 : 2;
-    header.length = (version == 3 ? 144000 : 72000) * header.kbps / header.rate + padding;
-    return header;
-}
-
 // All frames of a stream; fails the test when anything else is in it.
-std::vector<FrameHeader> framesOf(const std::vector<std::uint8_t>& stream)
+std::vector<Layer3FrameHeader> framesOf(const std::vector<std::uint8_t>& stream)
 {
-    std::vector<FrameHeader> frames;
+    std::vector<Layer3FrameHeader> frames;
     std::size_t at = 0;
     while (at < stream.size()) {
-        const auto frame = frameAt(stream, at);
+        const auto frame = ReadLayer3FrameHeader(stream.data() + at, stream.size() - at);
         if (!frame) {
             ADD_FAILURE() << "no frame at byte " << at << " of " << stream.size();
             break;
         }
         frames.push_back(*frame);
-        at += static_cast<std::size_t>(frame->length);
+        at += frame->length;
     }
+    EXPECT_EQ(at, stream.size()) << "the last frame is cut";
     return frames;
 }
 
@@ -258,6 +240,25 @@ TEST(LameCodecTest, StreamsHoldExactlyTheByteRateOfTheirFormat)
         const int samplesPerFrame = out.samplesPerSec >= 32000 ? 1152 : 576;
         const double exact = double(frames.size()) * samplesPerFrame * out.avgBytesPerSec / out.samplesPerSec;
         EXPECT_NEAR(double(bytes.size()), exact, 1.0) << c.description;
+    }
+}
+
+TEST(LameCodecTest, EachBlockGivesWholeFramesSoAStreamLeftBeforeItsEndEndsOnAFrame)
+{
+    // Frame lengths that vary with padding, and blocks that end inside frames.
+    for (const auto& [source, description] : {std::pair{pcm(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo"},
+                                              std::pair{pcm(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono"},
+                                              std::pair{pcm(2, 48000, 24), "24 kBit/s, 8,000 Hz, Stereo"}}) {
+        Stream stream(source, description);
+        std::vector<std::uint8_t> block(2048);
+        std::size_t frames = 0;
+        for (int i = 0; i < 300; ++i) {
+            for (auto& byte : block)
+                byte = static_cast<std::uint8_t>(QRandomGenerator::global()->bounded(256));
+            const auto out = stream.convert(block, ACM_STREAMCONVERTF_BLOCKALIGN);
+            frames += framesOf(out).size(); // fails on a cut frame
+        }
+        EXPECT_GT(frames, 20u) << description;
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(AudioOutputHeard, StopSilencesAtOnceWithoutFinished)
     AudioOutput output;
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playBuffer(pcm16Format(Rate, 1), sineTone(2000, 3000, Rate, 1));
-    QTest::qWait(300);
+    ASSERT_TRUE(recorder.waitForTone(2000, 150)); // heard, however late it started
     output.stop();
     QTest::qWait(500);
     EXPECT_EQ(finished.count(), 0);
@@ -80,7 +80,7 @@ TEST_F(AudioOutputHeard, PauseHoldsTheSoundAndResumeGoesOn)
     AudioOutput output;
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playBuffer(pcm16Format(Rate, 2), sineTone(2600, 600, Rate, 2));
-    QTest::qWait(150);
+    ASSERT_TRUE(recorder.waitForTone(2600, 60)); // under way, however late it started
     output.pause();
     QTest::qWait(800);
     EXPECT_EQ(finished.count(), 0);

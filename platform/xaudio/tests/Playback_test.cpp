@@ -73,7 +73,7 @@ TEST_F(PlaybackHeard, StopSilencesAtOnce)
     harness.send(XA_MSG_INPUT_OPEN, stream);
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(waitFor(harness, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PLAYING));
-    QTest::qWait(700);
+    ASSERT_TRUE(recorder.waitForTone(5300, 500)); // heard, however late the sound started
     harness.send(XA_MSG_STOP);
     ASSERT_TRUE(waitFor(harness, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
     QTest::qWait(800);

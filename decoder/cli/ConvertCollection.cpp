@@ -1,0 +1,53 @@
+#include "cli/ConvertCollection.h"
+
+#include "filelist/FileEntryReader.h"
+#include "filelist/FileNameRules.h"
+#include "filelist/PlayList.h"
+#include "reader/Kelpie.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+QString AbsolutePath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+ConvertCollection CollectInputs(const QStringList& inputs)
+{
+    ConvertCollection collection;
+    QStringList paths;
+    for (const QString& input : inputs) {
+        const QString path = AbsolutePath(input);
+        if (!IsPlayListFile(path)) {
+            paths << path;
+            continue;
+        }
+        try {
+            LoadPlayList(path, paths);
+        } catch (const PlayListOpenError& error) {
+            collection.failures << QString::fromUtf8(error.what());
+        }
+    }
+    TMPEGAudio reader;
+    QSet<QString> listed; // PathKey of each entry
+    for (const QString& path : paths) {
+        const QString key = PathKey(path);
+        if (listed.contains(key))
+            continue;
+        try {
+            TFileParam entry = ReadFileEntry(reader, path);
+            if (entry.Status == 3) {
+                collection.failures << (QFileInfo::exists(path) ? "Not MPEG audio, left out: "
+                                                                : "No such file, left out: ") + path;
+            } else {
+                listed.insert(key);
+                collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));
+            }
+        } catch (const std::exception&) {
+            collection.failures << ReadErrorLine(path);
+        }
+    }
+    return collection;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What "brisko --convert" is given, gathered into entries: the files named, each playlist among them
+// replaced by what it names, each file read once; what isn't MPEG audio is left out and reported.
+
+#include "settings/BriskoComm.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct ConvertCollection {
+    std::vector<std::unique_ptr<TFileParam>> entries; // in the order given, each path once
+    QStringList failures;                             // a line for each input reported and left out
+};
+
+// Linear in the number of paths: a path is compared with the earlier ones by its key (SamePath).
+ConvertCollection CollectInputs(const QStringList& inputs);
+
+// `path` made absolute and clean, as the collection and the output folder take it.
+QString AbsolutePath(const QString& path);
