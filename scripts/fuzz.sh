@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while:  scripts/fuzz.sh TARGET SECONDS
 # Targets: mpeg_reader (Brisko's MPEG reader and its information text), playlist (the M3U and PLS
-# readers, the profile-file parser, entry paths), riff_reader (Orvello's wave input and its checks).
+# readers, the profile-file parser, entry paths), riff_reader (Orvello's wave input and its checks),
+# layer3_decoding (our codec's Layer-3 to PCM stream).
 # Builds the libFuzzer programs with clang in ./build-fuzz (set-up included), then fuzzes from the
 # target's seeds in testdata/fuzz/TARGET/ and its other corpus folders. Inputs that reach new code
 # are kept in build-fuzz/fuzz/TARGET-corpus/, a crash in build-fuzz/fuzz/TARGET-crashes/: copy it into

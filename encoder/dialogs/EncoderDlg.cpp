@@ -40,7 +40,6 @@ namespace {
 const QString Caption = QStringLiteral("Quenby Orvello");
 const QString EncodeText = QStringLiteral("Encode");
 const QString CancelText = QStringLiteral("CANCEL");
-const QString PreviewMissingText = QStringLiteral("The compression preview is not available in this version.");
 const QString HelpOnHelpAnchor = QStringLiteral("using-help");
 constexpr int MessageBeepDefault = 1;
 
@@ -352,7 +351,7 @@ void CEncoderDlg::OnPreview()
     if (m_running)
         return;
     m_engine.SetFormatIndex(m_selectedFormat);
-    msgbox::show(this, PreviewMissingText, ProgramName(), msgbox::Icon::Warning, msgbox::Buttons::Ok);
+    m_engine.StartPreview(this);
 }
 
 void CEncoderDlg::OnWriteWaves()

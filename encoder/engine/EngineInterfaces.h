@@ -26,3 +26,20 @@ public:
     virtual ~EncoderNotificationTarget() = default;
     virtual void Notify(unsigned message) = 0;
 };
+
+// The compression preview's dialog as the preview worker sees it: its labels by id, its progress bar
+// and its commands. The worker reaches it only through calls carried to the main thread.
+inline constexpr int PreviewProgressBar = 1000;
+inline constexpr int PreviewStatusLabel = 1021;
+inline constexpr int PreviewInputLabel = 1022;
+inline constexpr int PreviewFormatLabel = 1023;
+inline constexpr int PreviewEndCommand = 1;    // posted by the worker when it is done: ends the dialog
+inline constexpr int PreviewCancelCommand = 2; // the Cancel button and Esc: asks the worker to stop
+
+class EncoderPreviewDialog {
+public:
+    virtual ~EncoderPreviewDialog() = default;
+    virtual void SetItemText(int id, const QString& text) = 0;
+    virtual EncoderProgressBar& ProgressBar() = 0;
+    virtual void OnCommand(int command) = 0;
+};

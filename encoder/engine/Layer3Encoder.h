@@ -75,6 +75,13 @@ public:
     void RequestCancel();
     bool IsEncoding() const { return m_running; }
 
+    // The compression preview: shows CPreviewDlg modally over `parent`, whose worker encodes about
+    // the first five seconds of the input into the chosen format and plays them. True once the
+    // dialog has ended; false when it was not shown. Defined with the dialog (dialogs/PreviewDlg.cpp).
+    bool StartPreview(QWidget* parent = nullptr);
+    // The preview dialog starts the worker once it is shown; the worker ends it with its command 1.
+    void StartPreviewWorker(EncoderPreviewDialog& dialog);
+
 private:
     struct EncodeJob;
 
@@ -84,6 +91,14 @@ private:
     int Convert(EncodeJob& job, ConversionStream& stream, OutputWriter& output);
     bool OutputIsInput() const;
     void WaitForWorker();
+
+    // The preview: its checks and the input reopened; the thread body; the slice of Layer-3 data
+    // made (false when cancelled or failed); its playback.
+    bool PreparePreview();
+    void PreviewWorker(EncoderPreviewDialog& dialog);
+    bool PrepareSlice(EncoderPreviewDialog& dialog, ConversionStream& stream, std::uint64_t inputBudget,
+                      std::uint64_t outputBudget, std::vector<std::uint8_t>& slice);
+    void PlaySlice(EncoderPreviewDialog& dialog, const FormatRecord& format, const std::vector<std::uint8_t>& slice);
 
     // Main thread only.
     void ShowMessage(int messageId);

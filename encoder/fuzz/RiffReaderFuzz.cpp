@@ -7,8 +7,6 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include <QSettings>
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,8 +24,7 @@ public:
 // The codec reads its edition from the settings: they are kept in the fuzzer's own folder.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fuzzing::Folder());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, fuzzing::Folder());
+    fuzzing::KeepSettingsInFolder();
     return 0;
 }
 

@@ -38,6 +38,8 @@ using AcmStreamHandle = AcmHandle<struct AcmStreamHandleTag>; // a conversion st
 inline constexpr unsigned ACMDM_DRIVER_ABOUT = 0x600B;
 inline constexpr unsigned ACM_METRIC_MAX_SIZE_FORMAT = 50;
 inline constexpr std::uint32_t ACM_FORMATENUMF_CONVERT = 0x00100000;
+inline constexpr std::uint32_t ACM_FORMATSUGGESTF_WFORMATTAG = 0x00010000;
+inline constexpr std::uint32_t ACM_STREAMOPENF_QUERY = 0x00000001;
 inline constexpr std::uint32_t ACM_STREAMOPENF_NONREALTIME = 0x00000004;
 inline constexpr std::uint32_t ACM_STREAMSIZEF_SOURCE = 0x00000000;
 inline constexpr std::uint32_t ACM_STREAMCONVERTF_BLOCKALIGN = 0x00000004;
@@ -102,8 +104,15 @@ AcmResult acmMetrics(unsigned metric, std::uint32_t& value);
 AcmResult acmFormatEnum(AcmFormatDetails& details,
                         const std::function<bool(AcmDriverId, AcmFormatDetails&)>& callback, std::uint32_t flags);
 
-// Formats are given in their byte layout (WaveFormat.h). The first installed driver that can
-// convert the pair serves the stream.
+// ACM_FORMATSUGGESTF_WFORMATTAG: `destination` starts with the tag of the format wanted; the first
+// installed driver that can convert `source` to a format of that tag writes it there (zero-filled
+// behind it). NotPossible when no driver can; InvalidParam when the format doesn't fit.
+AcmResult acmFormatSuggest(std::span<const std::uint8_t> source, std::span<std::uint8_t> destination,
+                           std::uint32_t flags);
+
+// Formats are given in their byte layout (WaveFormat.h). The installed drivers are asked in turn
+// whether they convert the pair; the first that does serves the stream. With ACM_STREAMOPENF_QUERY
+// only the question is asked and no stream is opened.
 AcmResult acmStreamOpen(AcmStreamHandle& stream, std::span<const std::uint8_t> source,
                         std::span<const std::uint8_t> destination, std::uint32_t flags);
 // ACM_STREAMSIZEF_SOURCE: the most destination bytes `sourceBytes` source bytes can give.

@@ -1,5 +1,6 @@
 #pragma once
 // What a codec driver gives the compression manager. Our Layer-3 codec is one; tests install fakes.
+// The manager finds the driver for a conversion by asking each installed one about the formats.
 
 #include "acm/Acm.h"
 
@@ -33,7 +34,12 @@ public:
     // The formats of `formatTag` that `source` (a format in its byte layout) can be converted to.
     virtual std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                              std::uint16_t formatTag) const = 0;
-    // Empty when this driver can't convert the pair.
+    // Whether this driver converts `source` to `destination` (formats in their byte layout).
+    virtual bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const = 0;
+    // The format of `formatTag` this driver would convert `source` to; empty when there is none.
+    virtual std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
+                                                    std::uint16_t formatTag) const = 0;
+    // Asked only for a pair the driver supports; empty when the stream can't be made after all.
     virtual std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                        std::span<const std::uint8_t> destination) = 0;
 };

@@ -6,6 +6,8 @@
 #include "acm/LameCodecDriver.h"
 #include "acm/WaveFormat.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -229,16 +231,41 @@ AcmResult acmFormatEnum(AcmFormatDetails& details,
     return AcmResult::Ok;
 }
 
+AcmResult acmFormatSuggest(std::span<const std::uint8_t> source, std::span<std::uint8_t> destination,
+                           std::uint32_t flags)
+{
+    if (flags != ACM_FORMATSUGGESTF_WFORMATTAG)
+        return AcmResult::InvalidFlag;
+    const auto sourceFormat = formatIn(source);
+    if (!sourceFormat || destination.size() < sizeof(std::uint16_t))
+        return AcmResult::InvalidParam;
+    const auto tag = qFromLittleEndian<std::uint16_t>(destination.data());
+    for (const auto& [id, driver] : Manager::instance().drivers()) {
+        const auto suggested = driver->suggestFormat(*sourceFormat, tag);
+        if (suggested.empty())
+            continue;
+        if (suggested.size() > destination.size())
+            return AcmResult::InvalidParam;
+        std::ranges::fill(std::ranges::copy(suggested, destination.begin()).out, destination.end(), 0);
+        return AcmResult::Ok;
+    }
+    return AcmResult::NotPossible;
+}
+
 AcmResult acmStreamOpen(AcmStreamHandle& stream, std::span<const std::uint8_t> source,
                         std::span<const std::uint8_t> destination, std::uint32_t flags)
 {
-    if ((flags & ~ACM_STREAMOPENF_NONREALTIME) != 0)
+    if ((flags & ~(ACM_STREAMOPENF_NONREALTIME | ACM_STREAMOPENF_QUERY)) != 0)
         return AcmResult::InvalidFlag;
     const auto sourceFormat = formatIn(source);
     const auto destinationFormat = formatIn(destination);
     if (!sourceFormat || !destinationFormat)
         return AcmResult::InvalidParam;
     for (const auto& [id, driver] : Manager::instance().drivers()) {
+        if (!driver->supports(*sourceFormat, *destinationFormat))
+            continue;
+        if (flags & ACM_STREAMOPENF_QUERY)
+            return AcmResult::Ok;
         if (auto codec = driver->openStream(*sourceFormat, *destinationFormat)) {
             stream = Manager::instance().addStream(std::move(codec));
             return AcmResult::Ok;

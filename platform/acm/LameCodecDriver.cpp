@@ -1,6 +1,7 @@
 #include "acm/LameCodecDriver.h"
 
 #include "acm/LameCodecStream.h"
+#include "acm/Layer3DecodeStream.h"
 #include "acm/Layer3FormatChoice.h"
 #include "ui/MessageBox.h"
 #include "settings/RegistryAccess.h"
@@ -26,7 +27,8 @@ AcmDriverDetails LameCodecDriver::details() const
         QStringLiteral("Quenby Layer-3"),
         CodecLongName,
         QStringLiteral("Copyright (C) Quenby"),
-        QStringLiteral("Layer-3 encoding by LAME, under the GNU LGPL version 2 or later."),
+        QStringLiteral("Layer-3 encoding by LAME, under the GNU LGPL version 2 or later; "
+                       "decoding by libmpg123, under the GNU LGPL version 2.1."),
     };
 }
 
@@ -36,7 +38,9 @@ QString LameCodecDriver::aboutText() const
         ? QString::fromLatin1(EditionNames[static_cast<std::size_t>(edition_)])
         : QStringLiteral("%1").arg(edition_);
     return QStringLiteral("%1\nEdition: %2\n\nLayer-3 encoding by LAME %3 (%4),\n"
-                          "used under the GNU Lesser General Public License, version 2 or later.")
+                          "used under the GNU Lesser General Public License, version 2 or later.\n"
+                          "Layer-3 decoding by libmpg123 (https://www.mpg123.de/),\n"
+                          "used under the GNU Lesser General Public License, version 2.1.")
         .arg(CodecLongName, edition, QString::fromLatin1(get_lame_version()), QString::fromLatin1(get_lame_url()));
 }
 
@@ -64,17 +68,60 @@ std::vector<AcmOfferedFormat> LameCodecDriver::convertibleFormats(std::span<cons
     return offers;
 }
 
-std::unique_ptr<AcmCodecStream> LameCodecDriver::openStream(std::span<const std::uint8_t> source,
-                                                           std::span<const std::uint8_t> destination)
+namespace {
+
+// The two directions the codec converts, told by the formats.
+std::optional<std::pair<WaveFormat, MpegLayer3Format>> encoding(std::span<const std::uint8_t> source,
+                                                                std::span<const std::uint8_t> destination)
 {
     const auto pcm = WaveFormat::fromBytes(source);
     const auto layer3 = MpegLayer3Format::fromBytes(destination);
-    if (!pcm || !layer3)
-        return nullptr;
-    auto encoder = encoderFor(*pcm, *layer3);
-    if (!encoder)
-        return nullptr;
-    return std::make_unique<LameCodecStream>(*pcm, std::move(encoder));
+    if (!pcm || !layer3 || pcm->formatTag != WaveFormatTagPcm)
+        return std::nullopt;
+    return std::pair{*pcm, *layer3};
+}
+
+std::optional<WaveFormat> decoding(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination)
+{
+    const auto layer3 = MpegLayer3Format::fromBytes(source);
+    const auto pcm = WaveFormat::fromBytes(destination);
+    if (!layer3 || !pcm)
+        return std::nullopt;
+    const auto decoded = decodedPcmFor(*layer3);
+    return decoded && *decoded == *pcm ? decoded : std::nullopt;
+}
+
+} // namespace
+
+bool LameCodecDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
+{
+    if (decoding(source, destination))
+        return true;
+    const auto pair = encoding(source, destination);
+    return pair && encoderFor(pair->first, pair->second);
+}
+
+std::vector<std::uint8_t> LameCodecDriver::suggestFormat(std::span<const std::uint8_t> source,
+                                                         std::uint16_t formatTag) const
+{
+    const auto layer3 = MpegLayer3Format::fromBytes(source);
+    const auto decoded = layer3 && formatTag == WaveFormatTagPcm ? decodedPcmFor(*layer3) : std::nullopt;
+    if (!decoded)
+        return {};
+    const auto bytes = decoded->toBytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::unique_ptr<AcmCodecStream> LameCodecDriver::openStream(std::span<const std::uint8_t> source,
+                                                           std::span<const std::uint8_t> destination)
+{
+    if (const auto pcm = decoding(source, destination)) {
+        auto decoder = Mpg123Decoder::create(pcm->samplesPerSec, pcm->channels);
+        return decoder ? std::make_unique<Layer3DecodeStream>(*pcm, std::move(decoder)) : nullptr;
+    }
+    const auto pair = encoding(source, destination);
+    auto encoder = pair ? encoderFor(pair->first, pair->second) : nullptr;
+    return encoder ? std::make_unique<LameCodecStream>(pair->first, std::move(encoder)) : nullptr;
 }
 
 std::shared_ptr<AcmDriver> installedLayer3Codec()

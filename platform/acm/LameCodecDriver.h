@@ -1,6 +1,7 @@
 #pragma once
-// Our MPEG Layer-3 codec driver, encoding with libmp3lame. It identifies itself by our maker id and
-// one of five consecutive product ids, one per edition.
+// Our MPEG Layer-3 codec driver: PCM to Layer-3 with libmp3lame, and Layer-3 to 16-bit PCM of the
+// same rate and channels with libmpg123. It identifies itself by our maker id and one of five
+// consecutive product ids, one per edition.
 
 #include "acm/AcmDriver.h"
 
@@ -27,6 +28,8 @@ public:
     std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
+    bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 

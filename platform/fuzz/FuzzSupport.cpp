@@ -1,6 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,6 +25,12 @@ QString WriteInput(const QString& name, std::span<const std::uint8_t> bytes)
         || file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
         Fail("the input could be written to a file", __FILE__, __LINE__);
     return path;
+}
+
+void KeepSettingsInFolder()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Folder());
 }
 
 void Fail(const char* what, const char* file, int line)

@@ -14,6 +14,10 @@ QString Folder();
 // Writes `bytes` to the file `name` in Folder(), replacing what an earlier input left there; its path.
 QString WriteInput(const QString& name, std::span<const std::uint8_t> bytes);
 
+// Keeps the settings (QSettings in INI form, user and system) in Folder(), for targets whose code
+// reads them, as our codec reads its edition.
+void KeepSettingsInFolder();
+
 // Prints `what` with its place and aborts.
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 

@@ -41,15 +41,26 @@ bool MonitorRecorder::start()
     return false;
 }
 
+namespace {
+
+// The recorded bytes as the 16-bit samples parec was asked for; none before the first arrive.
+std::vector<qint16> samplesOf(const QByteArray& recorded)
+{
+    std::vector<qint16> samples(static_cast<size_t>(recorded.size()) / 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), recorded.constData(), samples.size() * 2);
+    return samples;
+}
+
+} // namespace
+
 bool MonitorRecorder::waitForTone(double frequency, int milliseconds, double minLevel)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000 && parec_.state() == QProcess::Running) {
         recorded_ += parec_.readAllStandardOutput();
-        std::vector<qint16> samples(static_cast<size_t>(recorded_.size()) / 2);
-        std::memcpy(samples.data(), recorded_.constData(), samples.size() * 2);
-        if (toneMilliseconds(samples, frequency, minLevel) >= milliseconds)
+        if (toneMilliseconds(samplesOf(recorded_), frequency, minLevel) >= milliseconds)
             return true;
         // The sound is played from the event loop: keep it turning meanwhile.
         QEventLoop turn;
@@ -76,8 +87,7 @@ std::vector<qint16> MonitorRecorder::stop()
     parec_.terminate();
     parec_.waitForFinished(3000);
     recorded_ += parec_.readAllStandardOutput();
-    std::vector<qint16> samples(static_cast<size_t>(recorded_.size()) / 2);
-    std::memcpy(samples.data(), recorded_.constData(), samples.size() * 2);
+    auto samples = samplesOf(recorded_);
     recorded_.clear();
     return samples;
 }

@@ -5,7 +5,8 @@
 // 1100 1400 1700 2000 2300 2600 2900 3200 3500 3800 4100 4400 (audio layer), 5000 5300 (decoding
 // library), 587 784 (Brisko's completion sound), 5600 5900 6200 6500 6800 7100 7400 (Brisko's
 // playback window), 7700 8000 8300 8600 (wave output), 8900 9200 9500 (media control strings), 4700
-// (the message beep), 9800 10100 10400 (Orvello's input chooser).
+// (the message beep), 9800 10100 10400 (Orvello's input chooser), 10700 11000 (the wave mapper),
+// 11300 11600 11900 (Orvello's compression preview).
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,5 +1,7 @@
 #include "waveout/WaveOutConversion.h"
 
+#include "waveout/AcmConversion.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -73,7 +75,9 @@ std::unique_ptr<WaveOutConversion> conversionFor(std::span<const std::uint8_t> f
     const auto blockAlign = qFromLittleEndian<std::uint16_t>(bytes + 12);
     const auto bits = qFromLittleEndian<std::uint16_t>(bytes + 14);
     const bool sampleSize = bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    if (!isPcm(format) || !sampleSize || channels == 0 || rate == 0 || rate > 384000 || blockAlign != channels * bits / 8)
+    if (!isPcm(format))
+        return acmConversionFor(format);
+    if (!sampleSize || channels == 0 || rate == 0 || rate > 384000 || blockAlign != channels * bits / 8)
         return nullptr;
     return std::make_unique<PcmConversion>(static_cast<int>(rate), channels, bits);
 }

@@ -20,5 +20,6 @@ public:
 
 // The conversion for `format` (a wave format header in its byte layout), or empty when the wave
 // output can't play it. Plain PCM of 8, 16, 24 or 32 bits (also in the extensible header) is played as
-// it is, 24-bit samples widened to 32 bits, which the device takes.
+// it is, 24-bit samples widened to 32 bits, which the device takes. Any other format is played when
+// an installed codec driver converts it to such PCM (AcmConversion.h).
 std::unique_ptr<WaveOutConversion> conversionFor(std::span<const std::uint8_t> format);

@@ -508,12 +508,29 @@ TEST_F(EncoderDlgTest, HelpOpensTheProgramsPageAndAboutShowsTheVersion)
     EXPECT_TRUE(texts.contains(QStringLiteral("Orvello v1.1b1")));
     EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("MIT licence")));
 
-    // Preview: a message of ours for now.
+}
+
+TEST_F(EncoderDlgTest, PreviewShowsTheCompressionPreviewOverTheDisabledMainDialog)
+{
+    start();
     dialog->SelectInput(stereoWave(QStringLiteral("song.wav")));
+    OutputChooserAnswer output(std::nullopt);
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = nullptr;
+        QTRY_VERIFY((preview = QApplication::activeModalWidget()) && preview != dialog.get());
+        caption = preview->windowTitle();
+        // A click that goes the way a user's does, through the main dialog's window.
+        auto* setOutput = control<QPushButton>(IdcSetOutput);
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                          setOutput->mapTo(dialog.get(), setOutput->rect().center()));
+        preview->findChild<QPushButton*>(ControlName(IDCANCEL))->click();
+    });
     control<QPushButton>(IdcPreview)->click();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("preview")));
+    EXPECT_EQ(caption, QStringLiteral("Compression Preview"));
+    EXPECT_TRUE(output.asked.empty()) << "the main dialog takes no input while the preview is up";
     EXPECT_EQ(engine.GetFormatIndex(), dialog->SelectedFormatIndex());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(EncoderDlgTest, TheMenusTogglesAreStoredWhereTheyBelong)
