@@ -3,6 +3,7 @@
 #include "cli/ConvertCommand.h"
 #include "app/Forms.h"
 #include "cli/InfoCommand.h"
+#include "cli/ProgramUsage.h"
 #include "app/Startup.h"
 #include "forms/briskomain.h"
 
@@ -28,6 +29,13 @@ int main(int argc, char** argv)
     // "--convert" runs a conversion without a window, and without a display.
     if (IsConvertCommand(arguments))
         return RunConvertCommandOnConsole(argc, argv, arguments);
+    // --help, --version and an unknown option end here too, before the display is opened.
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const std::optional<int> status = RunUsageCommand(arguments, out, err))
+            return *status;
+    }
 
     int status = 0;
     {

@@ -4,6 +4,9 @@
 //   2. the conversion window's run against the command line's run, both in this process (target:
 //      at most 2 % more). The window closes 200 ms after its last file by design; that delay is
 //      printed on its own and left out of the ratio.
+// Every run writes new wave files (the last run's are removed first, untimed): replacing a file
+// costs the file system more than making one, and by an amount that varies from run to run. The
+// two of a pair take turns at going first, so that neither always follows the other.
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
 #include "forms/ConvProc.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -35,7 +39,7 @@ namespace {
 constexpr int kFiles = 20;
 constexpr int kSources = 4;     // distinct recordings, copied under 20 names
 constexpr int kSeconds = 90;    // each
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 void Fail(const char* what)
 {
@@ -93,6 +97,20 @@ QStringList MakeFiles(const QDir& folder)
 QString WaveOf(const QString& mp3)
 {
     return mp3.left(mp3.size() - 4) + QStringLiteral(".WAV");
+}
+
+void RemoveWaves(const QStringList& files)
+{
+    for (const QString& file : files)
+        QFile::remove(WaveOf(file));
+}
+
+// The time of `run`, which writes the files' wave files anew.
+template <typename Run>
+double FreshRun(const QStringList& files, Run run)
+{
+    RemoveWaves(files);
+    return run();
 }
 
 double Median(std::vector<double> values)
@@ -168,15 +186,20 @@ int main(int argc, char** argv)
     std::vector<double> program, reference, window, commandLine, closeDelays;
     Spawn(command); // the files into the page cache
     for (int round = 0; round < kRounds; ++round) {
-        program.push_back(TimeOf([&] { Spawn(command); }));
-        reference.push_back(TimeOf(mpg123));
-        double closeDelay = 0;
-        window.push_back(WindowRun(form, files, closeDelay));
-        closeDelays.push_back(closeDelay);
-        commandLine.push_back(CommandLineRun(files));
+        const bool ours = round % 2 == 0; // which of a pair goes first
+        const auto programRun = [&] { program.push_back(FreshRun(files, [&] { return TimeOf([&] { Spawn(command); }); })); };
+        const auto referenceRun = [&] { reference.push_back(FreshRun(files, [&] { return TimeOf(mpg123); })); };
+        const auto windowRun = [&] {
+            double closeDelay = 0;
+            window.push_back(FreshRun(files, [&] { return WindowRun(form, files, closeDelay); }));
+            closeDelays.push_back(closeDelay);
+        };
+        const auto commandLineRun = [&] { commandLine.push_back(FreshRun(files, [&] { return CommandLineRun(files); })); };
+        for (const auto& run : ours ? std::vector<std::function<void()>>{programRun, referenceRun, windowRun, commandLineRun}
+                                    : std::vector<std::function<void()>>{referenceRun, programRun, commandLineRun, windowRun})
+            run();
     }
-    for (const QString& file : files)
-        QFile::remove(WaveOf(file));
+    RemoveWaves(files);
 
     std::printf("%d files, %d s each, median of %d rounds:\n", kFiles, kSeconds, kRounds);
     std::printf("  brisko --convert %.3f s   mpg123 -w one after the other %.3f s   ratio %.3f (target <= 1.05)\n",

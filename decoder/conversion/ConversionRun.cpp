@@ -55,6 +55,15 @@ void IgnoringLibraryErrors(Call call)
     }
 }
 
+// The report's line for a file the library failed, with the library's reason after it.
+QString DecoderErrorLine(const TFileParam& entry, QString reason)
+{
+    const QString line = "decoder error : " + entry.FullPath;
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason.isEmpty() ? line : line + " (" + reason + ")";
+}
+
 } // namespace
 
 int ProgressPosition(quint32 offset, quint32 range, int span)
@@ -155,8 +164,8 @@ int ConversionRun::StartNextFile()
             entry.State = fsConverting;
             FileRunning = true;
             InputOpened = false;
-        } catch (const XaudioError&) {
-            Fail(entry, "decoder error : " + entry.FullPath);
+        } catch (const XaudioError& error) {
+            Fail(entry, DecoderErrorLine(entry, QString::fromUtf8(error.what())));
             result = srDecoderError;
         }
     }
@@ -242,8 +251,8 @@ void ConversionRun::NotifyInputState(int state)
         return;
     try {
         Player.Play();
-    } catch (const XaudioError&) {
-        NotifyError();
+    } catch (const XaudioError& error) {
+        NotifyError(QString::fromUtf8(error.what()));
     }
 }
 
@@ -261,13 +270,13 @@ void ConversionRun::NotifyOutputState(int state)
     DeleteMarkedFiles();
 }
 
-void ConversionRun::NotifyError()
+void ConversionRun::NotifyError(const QString& reason)
 {
     if (!FileRunning)
         return;
     FileRunning = false;
     if (TFileParam* entry = CurrentEntry())
-        Fail(*entry, "decoder error : " + entry->FullPath);
+        Fail(*entry, DecoderErrorLine(*entry, reason));
     CurrentFileEnded();
 }
 
@@ -319,8 +328,8 @@ bool ConversionRun::CloseQuery()
     if (FileRunning) {
         try {
             Player.Play();
-        } catch (const XaudioError&) {
-            NotifyError();
+        } catch (const XaudioError& error) {
+            NotifyError(QString::fromUtf8(error.what()));
         }
     }
     if (ContinueAfterQuestion) {

@@ -80,8 +80,9 @@ public:
     void NotifyInputState(int state);
     void NotifyInputPosition(quint32 offset, quint32 range);
     void NotifyOutputState(int state);
-    // The library could not open or decode the current file (or create its wave file).
-    void NotifyError();
+    // The library could not open or decode the current file (or create its wave file), for
+    // `reason` (its words; none when it gave none).
+    void NotifyError(const QString& reason = QString());
 
     // The face wants to close: returns whether it may (asks the abort question when a file was
     // started and the run isn't over).

@@ -20,9 +20,9 @@ XaudioConversionPlayer::XaudioConversionPlayer(TXaudioPlayer& player)
             if (run)
                 run->NotifyOutputState(state);
         }),
-        QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [this] {
+        QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [this](const QString& reason) {
             if (run)
-                run->NotifyError();
+                run->NotifyError(reason);
         }),
     };
 }

@@ -1,6 +1,7 @@
 #include "forms/About.h"
 
 #include "app/BriskoIcons.h"
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/LinkLabel.h"
 #include "settings/ProductInfo.h"
 #include "shell/Shell.h"
@@ -65,7 +66,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     layout->addWidget(Credits);
     layout->addStretch();
     layout->addWidget(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(353, 244)));
+    setFixedSize(sizeHint().expandedTo(Scaled(QSize(353, 244), font())));
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "forms/ConvProc.h"
 
 #include "forms/widgets/DirLabel.h"
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/Named.h"
 #include "app/EventWait.h"
 #include "app/Forms.h"
@@ -74,7 +75,7 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     grid->addLayout(scale, 5, 0, 1, 3);
     grid->addWidget(Button1, 6, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
-    setFixedSize(440, sizeHint().height());
+    setFixedSize(std::max(Scaled(440, font()), sizeHint().width()), sizeHint().height());
 
     FormCreate();
 }
@@ -110,6 +111,8 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
     player->NotifyTo(run.get());
     run->SetRunList(std::move(runList));
     runStarted = false;
+    // The state of the last run's end ("EOF", "STOPPED") is not this run's.
+    StateLabel->setText(QStringLiteral("Converting in progress"));
     exec();
     // The run is over when its last wave file is complete (and, after an abort that asked to
     // delete, gone).
@@ -175,14 +178,18 @@ void TConvForm::ShowFile(const TFileParam& entry, int number, int count)
     dirlabelSource->setPath(entry.FullPath);
     dirlabelDest->setPath(entry.WaveFile);
     STxtFileNumber->setText(QStringLiteral("File %1 of %2.").arg(number).arg(count));
+    // The bar goes back with the next paint, like the texts: painting it at once here would hold up
+    // the start of the file, which the library is waiting for.
+    ProgressBar->setUpdatesEnabled(false);
     ProgressBar->setValue(ProgressBar->minimum());
+    ProgressBar->setUpdatesEnabled(true);
 }
 
 void TConvForm::ShowProgress(quint32 offset, quint32 range)
 {
     const int span = ProgressBar->maximum() - ProgressBar->minimum();
+    // The bar repaints itself at once when the change shows; the rest of the window is as it was.
     ProgressBar->setValue(ProgressBar->minimum() + ProgressPosition(offset, range, span));
-    repaint();
 }
 
 void TConvForm::ShowPlayerState(const QString& text)

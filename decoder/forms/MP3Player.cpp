@@ -3,6 +3,7 @@
 #include "settings/BriskoComm.h"
 #include "app/BriskoIcons.h"
 #include "forms/widgets/DirLabel.h"
+#include "forms/widgets/FormScale.h"
 #include "ui/MessageBox.h"
 #include "playback/XaudioPlaybackPlayer.h"
 #include "xaudio/XaudioPlayer.h"
@@ -75,7 +76,7 @@ void TPlayerForm::CreateControls()
     bold.setBold(true);
     StateLabel->setFont(bold);
     StateLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StateLabel->setFixedWidth(160);
+    StateLabel->setFixedWidth(Scaled(160, bold));
 
     DirLabel = new TDirLabel(this);
     DirLabel->setObjectName("DirLabel");
@@ -123,7 +124,7 @@ void TPlayerForm::CreateControls()
 
     Run->ResetTexts();
     // A dialog border: the size is fixed, at least the designed client area.
-    setFixedSize(sizeHint().expandedTo(QSize(330, 154)));
+    setFixedSize(sizeHint().expandedTo(Scaled(QSize(330, 154), font())));
 }
 
 void TPlayerForm::FormCreate()

@@ -1,5 +1,6 @@
 #include "forms/MsgDisp.h"
 
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/MemoLook.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 TDispForm::TDispForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Message"));
-    resize(393, 359);
+    resize(Scaled(QSize(393, 359), font()));
 
     lblErrorMsg = new QLabel(QStringLiteral("Error Messages:"), this);
     lblErrorMsg->setObjectName(QStringLiteral("lblErrorMsg"));

@@ -1,5 +1,6 @@
 #include "forms/OverwriteConfirm.h"
 
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/Named.h"
 #include "ui/MessageBox.h"
 
@@ -13,7 +14,7 @@
 TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Confirm overwrite existing file(s)"));
-    setFixedSize(538, 188);
+    setFixedSize(Scaled(QSize(538, 188), font()));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -26,7 +27,7 @@ TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
     stxtFileName = new QLabel(QStringLiteral("*.wav"), this);
     stxtFileName->setObjectName(QStringLiteral("stxtFileName"));
     stxtFileName->setTextFormat(Qt::PlainText);
-    stxtFileName->setFixedSize(441, 57);
+    stxtFileName->setFixedSize(Scaled(QSize(441, 57), font()));
     stxtFileName->setWordWrap(true);
     stxtFileName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -42,9 +43,11 @@ TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
     auto* text = new QVBoxLayout;
     text->addWidget(Label1);
     text->addWidget(stxtFileName);
+    text->addStretch(); // the room a larger font gives stays below the texts
     auto* top = new QHBoxLayout;
-    top->addWidget(Image1, 0, Qt::AlignTop);
-    top->addLayout(text, 1);
+    top->addWidget(Image1, 0, Qt::AlignLeft | Qt::AlignTop);
+    top->addLayout(text);
+    top->addStretch();
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btnYes, btnYestoAll, btnNo, btnNotoAll, btnCancel})
         buttons->addWidget(button);

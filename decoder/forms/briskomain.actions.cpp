@@ -1,6 +1,7 @@
 // The main window's action list and everything bound to it: main menu, tool bar, context menu.
 #include "app/BriskoIcons.h"
 #include "app/CommandRunner.h"
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/MenuItemLink.h"
 #include "forms/briskomain.h"
 
@@ -112,7 +113,7 @@ void TMainForm::CreateToolBar()
     ToolBar1->toggleViewAction()->setVisible(false);
     ToolBar1->setIconSize(QSize(32, 32));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setFixedHeight(58);
+    ToolBar1->setFixedHeight(Scaled(58, font()));
     QFont bold = ToolBar1->font();
     bold.setBold(true);
     ToolBar1->setFont(bold);
@@ -120,7 +121,7 @@ void TMainForm::CreateToolBar()
         ToolBar1->addAction(action);
         // 60 wide, or wider where the desktop's font needs it for the whole caption.
         QWidget* button = ToolBar1->widgetForAction(action);
-        button->setFixedSize(std::max(60, button->sizeHint().width()), 52);
+        button->setFixedSize(std::max(Scaled(60, font()), button->sizeHint().width()), Scaled(52, font()));
     }
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }

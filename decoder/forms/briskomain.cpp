@@ -16,6 +16,7 @@
 #include "shell/Shell.h"
 #include "forms/About.h"
 #include "forms/config.h"
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/MemoLook.h"
 #include "forms/widgets/Named.h"
 
@@ -74,8 +75,8 @@ TMainForm::TMainForm(QWidget* parent)
     // No menu of tool bars on a right click.
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    resize(500, 372);
-    setMinimumSize(380, 280);
+    resize(Scaled(QSize(500, 372), font()));
+    setMinimumSize(Scaled(QSize(380, 280), font()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
@@ -114,7 +115,7 @@ void TMainForm::CreateControls()
     for (int i = 0; i < int(std::size(ListColumns)); ++i) {
         header->setText(i, QString::fromLatin1(ListColumns[i].caption));
         header->setTextAlignment(i, ListColumns[i].alignment | Qt::AlignVCenter);
-        FileListView->setColumnWidth(i, ListColumns[i].width);
+        FileListView->setColumnWidth(i, Scaled(ListColumns[i].width, FileListView->font()));
     }
     // The selection stays visible while the list has no focus.
     QPalette palette = FileListView->palette();
@@ -133,20 +134,20 @@ void TMainForm::CreateControls()
     DragHintPanel->setAutoFillBackground(true);
     DragHintPanel->setBackgroundRole(QPalette::Window);
     QFont hintFont = DragHintPanel->font();
-    hintFont.setPixelSize(16);
+    hintFont.setPixelSize(Scaled(16, font()));
     hintFont.setBold(true);
     DragHintPanel->setFont(hintFont);
     QPalette red = DragHintPanel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     DragHintPanel->setPalette(red);
     // The design size, widened where the desktop's font needs more room for the text.
-    DragHintPanel->resize(DragHintPanel->sizeHint().expandedTo(QSize(169, 25)));
+    DragHintPanel->resize(DragHintPanel->sizeHint().expandedTo(Scaled(QSize(169, 25), font())));
     DragHintPanel->raise();
     // Clicks and drops on the hint reach the list beneath it.
     DragHintPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     AudioFileInfoPanel = NewPanel(central, "AudioFileInfoPanel");
-    AudioFileInfoPanel->setFixedWidth(148);
+    AudioFileInfoPanel->setFixedWidth(Scaled(148, font()));
     auto* infoLayout = new QVBoxLayout(AudioFileInfoPanel);
     infoLayout->setContentsMargins(4, 4, 4, 4);
     Label1 = new QLabel(QStringLiteral("MP3 Info:"), AudioFileInfoPanel);
@@ -159,7 +160,7 @@ void TMainForm::CreateControls()
     MPEGInfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MPEGInfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MPEGInfoMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MPEGInfoMemo->setFixedSize(139, 361);
+    MPEGInfoMemo->setFixedSize(Scaled(QSize(139, 361), MPEGInfoMemo->font()));
     infoLayout->addWidget(Label1);
     infoLayout->addWidget(MPEGInfoMemo);
     infoLayout->addStretch();
@@ -181,7 +182,7 @@ void TMainForm::CreateStatusBar()
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
         StatusPanels[i] = new QLabel(QString::fromLatin1(panels[i].first), StatusBar);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setFixedWidth(panels[i].second);
+        StatusPanels[i]->setFixedWidth(Scaled(panels[i].second, StatusPanels[i]->font()));
         StatusBar->addWidget(StatusPanels[i]);
     }
 }

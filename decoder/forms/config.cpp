@@ -7,6 +7,7 @@
 #include "conversion/ConversionPlan.h"
 #include "ui/FolderBrowser.h"
 #include "ui/MessageBox.h"
+#include "forms/widgets/FormScale.h"
 #include "forms/widgets/Named.h"
 #include "forms/widgets/TextFields.h"
 
@@ -43,8 +44,10 @@ TConfigForm::TConfigForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Configuration"));
 
     Image1 = Named(new QLabel(this), "Image1");
-    Image1->setPixmap(BriskoIcon(QStringLiteral("banner")).pixmap(345, 41));
-    Image1->setFixedSize(345, 41);
+    // The banner spans the dialog: it grows with it.
+    const QSize banner = Scaled(QSize(345, 41), font());
+    Image1->setPixmap(BriskoIcon(QStringLiteral("banner")).pixmap(banner));
+    Image1->setFixedSize(banner);
     Image1->setScaledContents(true);
 
     GroupBox = Named(new QGroupBox(QStringLiteral("Output Folder:"), this), "GroupBox");
@@ -120,7 +123,7 @@ TConfigForm::TConfigForm(QWidget* parent)
     layout->addStretch();
     layout->addWidget(Bevel1);
     layout->addLayout(buttonRow);
-    setFixedSize(sizeHint().expandedTo(QSize(377, 348)));
+    setFixedSize(sizeHint().expandedTo(Scaled(QSize(377, 348), font())));
 
     connect(rabSameInputFolder, &QRadioButton::clicked, this, [this] { RunCommand([this] { rabSpecifyOutputFolderClick(); }); });
     connect(rabSpecifyOutputFolder, &QRadioButton::clicked, this, [this] { RunCommand([this] { rabSpecifyOutputFolderClick(); }); });

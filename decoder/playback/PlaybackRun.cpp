@@ -124,6 +124,8 @@ void PlaybackRun::Close()
 {
     try {
         Player.Stop();
+        // The sound device is given back at once: the face may stay hidden for a long time.
+        Player.OutputReset();
     } catch (const XaudioError&) {
         // The library can't be used: there is nothing to stop, and the face closes all the same.
     }

@@ -56,7 +56,8 @@ public:
     void NotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels);
     void NotifyError(const QString& text);
 
-    // The face has closed: the library stops (there is nothing to stop while it can't be used).
+    // The face has closed: the library stops and gives the sound device back (there is nothing to
+    // stop while it can't be used).
     void Close();
     // The face goes: the library's output lets go of what it holds.
     void Release();

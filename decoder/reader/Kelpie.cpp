@@ -72,6 +72,12 @@ uint32_t ClampToDuration(uint64_t seconds)
     return static_cast<uint32_t>(std::min<uint64_t>(seconds, std::numeric_limits<uint32_t>::max()));
 }
 
+// Whole seconds that `bytes` of a stream at a constant `bitRate` (kbit/s, above 0) play.
+uint32_t StreamDuration(int64_t bytes, int32_t bitRate)
+{
+    return ClampToDuration(uint64_t(std::max<int64_t>(bytes, 0)) * 8 / (uint64_t(bitRate) * 1000));
+}
+
 // Rounds numerator / denominator to the nearest integer, halves to even.
 uint64_t DivideRoundingHalfToEven(uint64_t numerator, uint64_t denominator)
 {
@@ -137,9 +143,7 @@ bool DecodeFrameHeader(uint32_t header, TMPEGAudioInfo& info)
 
     const int row = info.Version == 1 ? info.Layer - 1 : (info.Layer == 1 ? 3 : 4);
     info.BitRate = kBitRates[row][(header >> 12) & 0xF];
-    info.Duration = info.BitRate == 0
-        ? 0
-        : ClampToDuration(uint64_t(info.FileLength) * 8 / (uint64_t(info.BitRate) * 1000));
+    info.Duration = info.BitRate == 0 ? 0 : StreamDuration(info.FileLength, info.BitRate);
     info.FrameLength = ComputeFrameLength(info.Layer, info.Version, info.SampleRate, info.BitRate, info.Padding);
     return IsMPEGAudio(info);
 }
@@ -271,8 +275,13 @@ void TMPEGAudio::ReadFile(BufferedFileReader& file, const QString& fullPath)
             if (file.read(bytes, 4) < 4)
                 return; // the first header stands, without Xing header and tag
             if (DecodeFrameHeader(BigEndian32(bytes), Info)) {
+                bool tagged = false;
                 if (ReadXingHeader(file))
-                    ReadTag(file);
+                    tagged = ReadTag(file);
+                // A constant bit rate plays the stream's bytes: a leading tag (an ID3v2 block with a
+                // cover picture, say) and the trailing ID3 tag don't count.
+                if (Info.BitRate > 0)
+                    Info.Duration = StreamDuration(length - FirstFramePos - (tagged ? kTagSize : 0), Info.BitRate);
                 return;
             }
             RestoreFileFacts(fullPath, stamp, length);
@@ -355,17 +364,17 @@ bool TMPEGAudio::ReadXingHeader(BufferedFileReader& file)
     return true;
 }
 
-void TMPEGAudio::ReadTag(BufferedFileReader& file)
+bool TMPEGAudio::ReadTag(BufferedFileReader& file)
 {
     if (Info.FileLength <= kTagSize)
-        return;
+        return false;
     file.seek(Info.FileLength - kTagSize);
     char tag[kTagSize];
     if (file.read(tag, kTagSize) < kTagSize)
-        return;
+        return false;
     if (std::memcmp(tag, "TAG", 3) != 0) {
         Info.Title = FixedText(QFileInfo(Info.FullPath).fileName());
-        return;
+        return false;
     }
     Info.TagId = "TAG";
     Info.Title = CleanTagText(tag + 3, 30);
@@ -375,4 +384,5 @@ void TMPEGAudio::ReadTag(BufferedFileReader& file)
     Info.Comment = CleanTagText(tag + 97, 30);
     Info.Track = static_cast<uint8_t>(tag[126]);
     Info.Genre = static_cast<uint8_t>(tag[127]);
+    return true;
 }

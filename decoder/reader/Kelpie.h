@@ -82,7 +82,7 @@ private:
     void RestoreFileFacts(const QString& fullPath, int32_t fileDateTime, int64_t fileLength);
     void ScanForHeader(BufferedFileReader& file, uint32_t window);
     bool ReadXingHeader(BufferedFileReader& file);
-    void ReadTag(BufferedFileReader& file);
+    bool ReadTag(BufferedFileReader& file); // true when the file ends in an ID3 tag
 
     BufferedFileReader* file_ = nullptr; // the file of the Load under way, not owned
     std::vector<FileByteRange> rangesRead_;

@@ -3,6 +3,7 @@
 #include "settings/ProductInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <variant>
 
@@ -14,11 +15,13 @@ namespace {
 
 const QString Section = QStringLiteral("1.1");
 
-// The user's music folder with a trailing separator; the home folder where there is none.
+// The user's music folder with a trailing separator; the home folder where there is none. The
+// desktop names a music folder whether or not it exists: one that doesn't would leave the default
+// output folder without a parent to create it in.
 QString MusicFolder()
 {
     QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    if (music.isEmpty())
+    if (music.isEmpty() || !QFileInfo(music).isDir())
         music = QDir::homePath();
     return QDir::toNativeSeparators(music + u'/');
 }

@@ -22,6 +22,21 @@ QString platformFileName()
 
 QString defaultLibraryPath() { return QDir(QCoreApplication::applicationDirPath()).filePath(platformFileName()); }
 
+// Why the library at `path` did not load, in the loader's words for that file alone: the toolkit's
+// text names every variant of the name it tried and the loader's search paths.
+QString LoadFailureReason(const QString& path, const QString& loaderText)
+{
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("the file does not exist");
+    // "Cannot load library PATH: (TRIED: REASON)"
+    const qsizetype open = loaderText.indexOf(u'(');
+    if (open < 0 || !loaderText.endsWith(u')'))
+        return loaderText;
+    const QString tried = loaderText.mid(open + 1, loaderText.size() - open - 2);
+    const qsizetype first = tried.indexOf(QStringLiteral(": "));
+    return first < 0 ? tried : tried.mid(first + 2);
+}
+
 // A relative path is looked up beside the executable, where the library is installed; the Windows
 // name "xaudio.dll" stands for this platform's file name of the library.
 QString resolvedPath(const QString& path)
@@ -87,8 +102,10 @@ void TXaudioPlayer::Init()
         // unload would pull it from under the others: it stays loaded until the process ends.
         d->library.setLoadHints(QLibrary::PreventUnloadHint);
         if (!d->library.load())
-            throw XaudioError(QStringLiteral("Cannot load the decoding library \"%1\": %2")
-                                  .arg(d->library.fileName(), d->library.errorString()).toStdString());
+            throw XaudioError(QStringLiteral("Cannot load the decoding library \"%1\": %2.")
+                                  .arg(d->library.fileName(),
+                                       LoadFailureReason(d->library.fileName(), d->library.errorString()))
+                                  .toStdString());
         const auto getVersion = d->resolve<decltype(&xaudio_get_version)>("xaudio_get_version");
         const auto newPlayer = d->resolve<decltype(&player_new)>("player_new");
         const auto setPriority = d->resolve<decltype(&player_set_priority)>("player_set_priority");

@@ -40,7 +40,8 @@ enum xa_message_code {
     XA_MSG_INPUT_CLOSE = 9,
     XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card */
     XA_MSG_OUTPUT_CLOSE = 18,
-    XA_MSG_OUTPUT_RESET = 22 /* drop what the output holds and has not played yet */
+    XA_MSG_OUTPUT_RESET = 22 /* drop what the output holds and has not played yet; the default output,
+                                when not playing, is released until the next play */
 };
 
 typedef struct xa_control_message {

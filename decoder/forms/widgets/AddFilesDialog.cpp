@@ -1,6 +1,67 @@
 #include "forms/widgets/AddFilesDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+// Several files, and a typed name need not exist: the list shows such a name as an unreadable row.
+// The toolkit's dialog drops or refuses a missing name in this mode, so its acceptance is taken over
+// when the typed names hold one.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList typed = typedFiles();
+        const bool nameMissing = std::any_of(typed.begin(), typed.end(), [](const QString& file) {
+            return !QFileInfo::exists(file);
+        });
+        if (!nameMissing) {
+            QFileDialog::accept(); // existing files, or a folder to go into
+            return;
+        }
+        chosen_ = typed;
+        QDialog::accept();
+        emit filesSelected(typed);
+    }
+
+    // What the user chose once the dialog was accepted.
+    QStringList chosenFiles() const { return chosen_.isEmpty() ? selectedFiles() : chosen_; }
+
+private:
+    // The names in the file name field ("a.mp3" or "a.mp3" "b" ...), completed against the folder
+    // shown and, without an extension, with the default one.
+    QStringList typedFiles() const
+    {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text().trimmed() : QString();
+        QStringList names;
+        if (text.startsWith(u'"')) {
+            static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+            for (const QRegularExpressionMatch& match : quoted.globalMatch(text))
+                names << match.captured(1);
+        } else if (!text.isEmpty()) {
+            names << text;
+        }
+        QStringList files;
+        for (const QString& name : names) {
+            QString file = directory().absoluteFilePath(name);
+            if (!QFileInfo(file).fileName().contains(u'.') && !QFileInfo(file).isDir())
+                file += u'.' + defaultSuffix();
+            files << QDir::cleanPath(file);
+        }
+        return files;
+    }
+
+    QStringList chosen_;
+};
+
+} // namespace
 
 QString AddFilesFilterText()
 {
@@ -9,10 +70,12 @@ QString AddFilesFilterText()
 
 std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& startFolder)
 {
-    QFileDialog dialog(parent);
+    OpenFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    // The acceptance above belongs to the toolkit's own dialog, not to a desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!startFolder.isEmpty())
         dialog.setDirectory(startFolder);
     // The shown text stays as it is; the patterns in the last brackets do the matching, in any letter
@@ -25,7 +88,7 @@ std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& star
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QStringList files;
-    for (const QString& file : dialog.selectedFiles())
+    for (const QString& file : dialog.chosenFiles())
         files << QDir::toNativeSeparators(file);
     return files;
 }

@@ -8,6 +8,7 @@
 #include "forms/MP3Player.h"
 #include "forms/MsgDisp.h"
 #include "forms/OverwriteConfirm.h"
+#include "forms/widgets/FormScale.h"
 #include "testing/Recorders.h"
 #include "app/Startup.h"
 #include "testing/TempSettings.h"
@@ -44,7 +45,7 @@ TEST(Startup, CreatesTheSevenWindowsInOrderWithTitleAndHelpFile)
     for (size_t i = 0; i < dialogs.size(); ++i)
         EXPECT_EQ(dialogs[i]->windowTitle(), captions[i]);
 
-    EXPECT_EQ(MainForm->size(), QSize(500, 372));
+    EXPECT_EQ(MainForm->size(), Scaled(QSize(500, 372))); // the design size, for the font in use
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(MainForm->geometry().center().x() - screen.center().x()), 1);
     EXPECT_EQ(Config, nullptr) << "the settings come with the first show";

@@ -118,7 +118,8 @@ TEST_F(ConvertCommandTest, ExitStatusTellsWhetherAFileFailed)
         file.write(QByteArray(3000, '\xff'));
     }
     EXPECT_EQ(run({damaged, good}), 1);
-    EXPECT_TRUE(lines().contains("decoder error : " + damaged)) << output.toStdString();
+    EXPECT_TRUE(lines().filter("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": ").size() == 1)
+        << output.toStdString();
     EXPECT_EQ(lines().last(), "0 done, 1 skipped, 1 failed.") << "good.WAV is there from the first run";
 }
 
@@ -337,7 +338,9 @@ TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(run({"--overwrite", song}), 1) << output.toStdString();
-    EXPECT_TRUE(lines().contains("decoder error : " + song)) << output.toStdString();
+    EXPECT_TRUE(lines().contains("decoder error : " + song + " (Cannot finish the output: cannot write \"" + waveOf(song) +
+                                 "\": File too large)"))
+        << output.toStdString();
     EXPECT_EQ(EntryFolder::read(waveOf(song)), old) << "the old file is gone";
     EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList()) << "a temporary file is left";
 }

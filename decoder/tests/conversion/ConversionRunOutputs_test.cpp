@@ -80,7 +80,9 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !run.IsOutputClosing(); }, 60000));
 
         EXPECT_EQ(first.State, fsError) << "reported done";
-        EXPECT_EQ(report.lines, QStringList{"decoder error : " + first.FullPath});
+        ASSERT_EQ(report.lines.size(), 1);
+        EXPECT_TRUE(report.lines[0].startsWith("decoder error : " + first.FullPath + " (")) << report.lines[0].toStdString();
+        EXPECT_TRUE(report.lines[0].contains(first.WaveFile)) << "the reason names the wave file";
         EXPECT_FALSE(QFileInfo::exists(first.WaveFile));
         EXPECT_EQ(second.State, fsDone) << "the run goes on";
         EXPECT_EQ(WaveCheck::Of(second.WaveFile).frames(), 44100);

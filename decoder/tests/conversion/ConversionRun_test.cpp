@@ -234,7 +234,8 @@ TEST_F(RunTest, ALibraryThatCantBeUsedFailsEveryEntry)
     player.broken = true;
     run.StartRun();
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError}));
-    EXPECT_EQ(report.lines, QStringList({"decoder error : " + f[0].FullPath, "decoder error : " + f[1].FullPath}));
+    EXPECT_EQ(report.lines, QStringList({"decoder error : " + f[0].FullPath + " (library not loaded)",
+                                         "decoder error : " + f[1].FullPath + " (library not loaded)"}));
     EXPECT_EQ(run.GetStartedCount(), 2);
     EXPECT_EQ(run.GetDoneCount(), 0);
     EXPECT_EQ(view.closesScheduled, 1);
@@ -249,9 +250,10 @@ TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
     run.StartRun();
     playToEnd();
     run.NotifyInputState(XA_INPUT_OPENED);
-    run.NotifyError();
+    run.NotifyError("Cannot decode \"" + f[1].FullPath + "\": bad data.");
     EXPECT_EQ(f[1].State, fsError);
-    EXPECT_EQ(report.lines, QStringList{"decoder error : " + f[1].FullPath});
+    EXPECT_EQ(report.lines, QStringList{"decoder error : " + f[1].FullPath + " (Cannot decode \"" + f[1].FullPath + "\": bad data)"})
+        << "the line as it stands, the library's reason after it";
     EXPECT_EQ(run.GetCurrentIndex(), 2);
 
     run.NotifyPlayerState(XA_PLAYER_EOF); // the failed file's own end comes late

@@ -13,6 +13,7 @@
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -342,6 +343,26 @@ TEST_F(ConvFormTest, AbortThenCancelGoesOn)
     EXPECT_EQ(WaveCheck::Of(entries[0]->WaveFile).frames(), ReferenceFrames(current, files.folder()));
 }
 
+TEST_F(ConvFormTest, EveryRunStartsWithAFreshStateText)
+{
+    add(files.mp3("a.mp3", {"-b", "128"}, 0.5));
+    overwritePrompt = false;
+    convert();
+    ASSERT_NE(form.StateLabel->text(), "Converting in progress") << "the first run's last state";
+
+    // The next run's first file opens: the state is not yet the library's "playing", nor the last
+    // run's "EOF".
+    QString atOpen;
+    const auto seen = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, &form, [&](int state) {
+        if (state == 0 && atOpen.isNull())
+            atOpen = form.StateLabel->text();
+    });
+    convert();
+    QObject::disconnect(seen);
+    EXPECT_EQ(atOpen, "Converting in progress");
+    EXPECT_EQ(states(), std::vector<int>{fsDone});
+}
+
 TEST_F(ConvFormTest, FilesTheLibraryCantOpenOrDecodeFailAndTheRunGoesOn)
 {
     add(files.mp3("a.mp3", {"-b", "128"}, 0.5));
@@ -358,12 +379,29 @@ TEST_F(ConvFormTest, FilesTheLibraryCantOpenOrDecodeFailAndTheRunGoesOn)
 
     const ConversionRun& run = convert();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsError, fsDone}));
-    EXPECT_EQ(report.lines, QStringList({"decoder error : " + entries[1]->FullPath, "decoder error : " + damaged}));
+    // The report's line, then the library's reason.
+    ASSERT_EQ(report.lines.size(), 2);
+    EXPECT_EQ(report.lines[0], "decoder error : " + entries[1]->FullPath + " (Cannot open \"" + entries[1]->FullPath +
+                                   "\": no MPEG audio frame found)");
+    EXPECT_TRUE(report.lines[1].startsWith("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": "))
+        << report.lines[1].toStdString();
     EXPECT_EQ(run.GetDoneCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(entries[1]->WaveFile)) << "a wave file without a sample in it";
     const WaveCheck decoded = WaveCheck::Of(entries[2]->WaveFile);
     EXPECT_TRUE(decoded.sizesAgree()) << "what was decoded before the damage stays, as a valid file";
     EXPECT_GT(decoded.frames(), 0);
     EXPECT_TRUE(WaveCheck::Of(entries[3]->WaveFile).sizesAgree());
+}
+
+TEST_F(ConvFormTest, AFileThatFailsBeforeItsFirstSampleLeavesAnOlderWaveFileAsItWas)
+{
+    add(files.text("noise.mp3", QByteArray(20000, 'x')));
+    EntryFolder::write(entries[0]->WaveFile, "older");
+    overwritePrompt = false;
+    convert();
+    EXPECT_EQ(states(), std::vector<int>{fsError});
+    EXPECT_EQ(EntryFolder::read(entries[0]->WaveFile), "older");
+    EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList());
 }
 
 TEST_F(ConvFormTest, AWaveFileInUseOrUnwritableFailsItsEntry)
@@ -383,8 +421,10 @@ TEST_F(ConvFormTest, AWaveFileInUseOrUnwritableFailsItsEntry)
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError, fsDone, fsError}));
     const QString tail = "' can not be create, please checks whether the file in uses by other applications!";
     EXPECT_EQ(report.lines, QStringList({" '" + entries[0]->WaveFile + tail, " '" + entries[1]->WaveFile + tail,
-                                         "decoder error : " + entries[3]->FullPath}))
-        << "the library can't create a wave file in a missing folder";
+                                         "decoder error : " + entries[3]->FullPath +
+                                             " (Cannot open the output: cannot create \"" + entries[3]->WaveFile +
+                                             "\": No such file or directory)"}))
+        << "the library can't create a wave file in a missing folder, and says so";
     EXPECT_EQ(EntryFolder::read(entries[0]->WaveFile), "in use");
 }
 

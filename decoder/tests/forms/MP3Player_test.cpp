@@ -10,6 +10,7 @@
 #include "xaudio/XaudioPlayer.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -224,4 +225,51 @@ TEST(PlayerForm, NoAudioDeviceIsToldAndTheWindowStillCloses)
     if (form.isVisible())
         form.Button1->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
+// The streams this process has open on the sound server (`pactl list sink-inputs`, by process id).
+int OurSinkInputs()
+{
+    QProcess pactl;
+    pactl.start("pactl", {"list", "sink-inputs"});
+    if (!pactl.waitForFinished(Wait) || pactl.exitCode() != 0)
+        return -1;
+    const QString ours = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    return int(QString::fromUtf8(pactl.readAllStandardOutput()).count(ours));
+}
+
+} // namespace
+
+TEST(PlayerForm, NothingStaysOnTheSoundServerOnceTheWindowHasClosed)
+{
+    MpegTestFiles files;
+    TFileParam entry = entryFor(files.mp3("long.mp3", Stereo128, 4, 7400));
+    TFileParam shortEntry = entryFor(files.mp3("short.mp3", Mono22k, 0.5, 7400));
+    TPlayerForm form;
+    const struct {
+        const char* way;
+        TFileParam* entry;
+        const char* state;
+        std::function<void(TPlayerForm&)> close;
+    } cases[] = {
+        {"Stop while playing", &entry, "Playing", [](TPlayerForm& f) { f.Button1->click(); }},
+        {"Escape while playing", &entry, "Playing", [](TPlayerForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"close box at the end", &shortEntry, "Eof", [](TPlayerForm& f) { f.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        play(form, *c.entry);
+        ASSERT_TRUE(waitForState(form, c.state)) << form.StateLabel->text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return OurSinkInputs() > 0; }, Wait)) << "the playback's stream";
+        c.close(form);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([] { return OurSinkInputs() == 0; }, Wait)) << OurSinkInputs() << " left";
+    }
+    // A later playback opens the sound device again.
+    play(form, entry);
+    ASSERT_TRUE(waitForState(form, "Playing")) << form.StateLabel->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return OurSinkInputs() > 0; }, Wait));
+    closeAndWaitForStop(form);
 }

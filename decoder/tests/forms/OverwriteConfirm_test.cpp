@@ -1,5 +1,6 @@
 // The overwrite question.
 #include "forms/OverwriteConfirm.h"
+#include "forms/widgets/FormScale.h"
 #include "tests/forms/WhenShown.h"
 #include "ui/MessageBox.h"
 
@@ -16,8 +17,8 @@ TEST(TConfirmOvwrtForm, EachAnswerIsItsModalResult)
 {
     TConfirmOvwrtForm form;
     EXPECT_EQ(form.windowTitle(), "Confirm overwrite existing file(s)");
-    EXPECT_EQ(form.size(), QSize(538, 188));
-    EXPECT_EQ(form.stxtFileName->size(), QSize(441, 57));
+    EXPECT_EQ(form.size(), Scaled(QSize(538, 188)));
+    EXPECT_EQ(form.stxtFileName->size(), Scaled(QSize(441, 57)));
     const std::vector<std::pair<QPushButton*, int>> answers = {
         {form.btnYes, msgbox::mrYes}, {form.btnYestoAll, msgbox::mrYesToAll}, {form.btnNo, msgbox::mrNo},
         {form.btnNotoAll, msgbox::mrNoToAll}, {form.btnCancel, msgbox::mrCancel}};

@@ -1,4 +1,5 @@
 #include "forms/widgets/AddFilesDialog.h"
+#include "forms/widgets/FormScale.h"
 #include "app/BriskoIcons.h"
 #include "forms/FileAdder.h"
 #include "filelist/FileEntryReader.h"
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -91,6 +93,37 @@ TEST_F(FileListTest, AddCommandShowsTheFilterStartsInTheLastFolderAndRemembersTh
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder());
     EXPECT_FALSE(MainForm->DragHintPanel->isVisible());
     EXPECT_EQ(totalStatus(), u"Total 2 files, 2 seconds(00:00:02)"_s);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileListTest, ANameTypedInTheOpenDialogThatDoesNotExistBecomesAnUnreadableRow)
+{
+    const QStringList songs = someMp3s(1);
+    QStringList refusals; // the toolkit's "File not found" box, closed should it come
+    runAdd([&](QFileDialog* dialog) {
+        dialog->setDirectory(testFiles.folder());
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box != dialog) {
+                refusals << box->windowTitle();
+                box->close();
+            }
+        });
+        // Typed as a user types: into the field with the focus, where the dialog's completion of an
+        // existing name leaves the text alone.
+        auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        dialog->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        choose(dialog, {u"song0.mp3"_s, u"typed"_s});
+    });
+    EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u',').toStdString();
+    ASSERT_EQ(files().Count(), 2);
+    EXPECT_EQ(files().EntryAt(0)->Status, 0);
+    // The dialog's default extension completes the typed name.
+    EXPECT_EQ(files().EntryAt(1)->FullPath, testFiles.folder() + u"typed.mp3"_s);
+    EXPECT_EQ(files().EntryAt(1)->Status, 3);
+    EXPECT_EQ(view()->topLevelItem(1)->text(ColTime), u"- -"_s);
+    EXPECT_EQ(Config->LastOpenFolder, testFiles.folder());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -310,7 +343,7 @@ TEST_F(FileListTest, TotalsGoPastADay)
     EXPECT_EQ(selectedStatus(), u"selected 2 files, 90000 seconds(25:00:00)"_s);
     // The panels keep their design widths at least, and show the whole text in the desktop's font.
     for (const QLabel* panel : MainForm->StatusPanels)
-        EXPECT_GE(panel->width(), std::max(panel->sizeHint().width(), panel == MainForm->StatusPanels[0] ? 250 : 200));
+        EXPECT_GE(panel->width(), std::max(panel->sizeHint().width(), Scaled(panel == MainForm->StatusPanels[0] ? 250 : 200)));
 }
 
 TEST_F(FileListTest, DeleteRemovesTheSelectedRowsAndLeavesTheHint)

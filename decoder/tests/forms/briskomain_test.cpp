@@ -1,4 +1,5 @@
 #include "forms/About.h"
+#include "forms/widgets/FormScale.h"
 #include "app/BriskoApplication.h"
 #include "settings/BriskoComm.h"
 #include "settings/ProductInfo.h"
@@ -112,7 +113,7 @@ TEST_F(MainFormTest, EveryActionHasItsCategoryCaptionHintAndShortcut)
 TEST_F(MainFormTest, ToolBarHasSixPicturedButtonsWithCaptionsBelowAndHintsAsTips)
 {
     const QToolBar* bar = MainForm->ToolBar1;
-    EXPECT_EQ(bar->height(), 58);
+    EXPECT_EQ(bar->height(), Scaled(58)); // the design sizes, for the font in use
     EXPECT_EQ(bar->iconSize(), QSize(32, 32));
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_TRUE(bar->font().bold());
@@ -129,8 +130,8 @@ TEST_F(MainFormTest, ToolBarHasSixPicturedButtonsWithCaptionsBelowAndHintsAsTips
         EXPECT_EQ(button->text(), QString::fromLatin1(caption));
         EXPECT_EQ(button->toolTip(), action->toolTip());
         EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << caption;
-        EXPECT_GE(button->width(), 60);
-        EXPECT_EQ(button->height(), 52);
+        EXPECT_GE(button->width(), Scaled(60));
+        EXPECT_EQ(button->height(), Scaled(52));
     }
 }
 
@@ -189,9 +190,9 @@ TEST_F(MainFormTest, FirstShowSetsCaptionTitleAndHelpFileAndHidesTheInfoPanel)
     EXPECT_EQ(MainForm->DragHintPanel->text(), QStringLiteral("Drag MP3 files here"));
     EXPECT_EQ(MainForm->StatusPanels[0]->text(), QStringLiteral("Selected 0 files, 0 seconds(00:00:00)"));
     EXPECT_EQ(MainForm->StatusPanels[1]->text(), QStringLiteral("Total 0 files, 0 secends(00:00:00) "));
-    EXPECT_EQ(MainForm->StatusPanels[0]->width(), 250);
-    EXPECT_EQ(MainForm->StatusPanels[1]->width(), 200);
-    EXPECT_EQ(MainForm->minimumSize(), QSize(380, 280));
+    EXPECT_EQ(MainForm->StatusPanels[0]->width(), Scaled(250));
+    EXPECT_EQ(MainForm->StatusPanels[1]->width(), Scaled(200));
+    EXPECT_EQ(MainForm->minimumSize(), Scaled(QSize(380, 280)));
     ASSERT_NE(Config, nullptr);
 }
 
@@ -218,7 +219,7 @@ TEST_F(MainFormTest, ListHasItsFiveColumns)
     for (int i = 0; i < 5; ++i) {
         const auto& [caption, width, alignment] = columns[i];
         EXPECT_EQ(header->text(i), QString::fromLatin1(caption));
-        EXPECT_EQ(MainForm->FileListView->columnWidth(i), width);
+        EXPECT_EQ(MainForm->FileListView->columnWidth(i), Scaled(width));
         EXPECT_EQ(Qt::Alignment(header->textAlignment(i)) & Qt::AlignHorizontal_Mask, alignment);
     }
     EXPECT_EQ(MainForm->FileListView->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -62,6 +62,35 @@ TEST_F(KelpieLoad, ConstantBitRateStreamOf4MB)
     }
 }
 
+TEST_F(KelpieLoad, ConstantBitRatePlayTimeCountsTheStreamWithoutItsTags)
+{
+    // 4,000,000 bytes of stream play 250 s however much lies before it (a leading tag's 400 KB
+    // without a sync pattern) and whether an ID3 tag follows; the size stays the whole file.
+    struct Case {
+        const char* name;
+        size_t leading;
+        bool tagged;
+    };
+    for (const Case& c : {Case{"bare", 0, false}, Case{"tagged", 0, true}, Case{"leading", 400'000, false},
+                          Case{"both", 400'000, true}}) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes(c.leading, 0);
+        Append(bytes, CbrStream(kMpeg1Layer3_128k_44100, 4'000'000));
+        if (c.tagged)
+            Append(bytes, TagBytes({"Title", "", "", "", "", 0}));
+        const TMPEGAudioInfo& info = read("cbr.mp3", bytes);
+        ASSERT_TRUE(reader.IsMPEGAudio());
+        EXPECT_EQ(reader.FirstFramePos, int64_t(c.leading));
+        EXPECT_EQ(info.FileLength, int64_t(bytes.size()));
+        EXPECT_EQ(info.Duration, 250u);
+        EXPECT_EQ(info.TagId, c.tagged ? "TAG" : "BAD");
+    }
+    // One byte short of 250 s: the tag's 128 bytes are not counted as stream.
+    Bytes shortStream = CbrStream(kMpeg1Layer3_128k_44100, 3'999'999);
+    Append(shortStream, TagBytes({"Title", "", "", "", "", 0}));
+    EXPECT_EQ(read("short.mp3", shortStream).Duration, 249u);
+}
+
 TEST_F(KelpieLoad, LoneFalseSyncIsRejectedAndTheScanResumesOneByteAfterIt)
 {
     // A valid header at 10 with nothing one frame later, well before the stream.

@@ -161,12 +161,25 @@ TEST_F(KelpieEncoded, ConstantBitRateWithTag)
     ASSERT_TRUE(reader.IsMPEGAudio());
     EXPECT_EQ(reader.FirstFramePos, 0);
     ExpectStream(info, 1, 3, 44100, 128);
-    EXPECT_EQ(info.Duration, uint32_t(info.FileLength * 8 / 128'000));
+    EXPECT_EQ(info.Duration, uint32_t((info.FileLength - 128) * 8 / 128'000));
     EXPECT_EQ(info.Duration, 12u);
     ExpectTagFields(info, {"TAG", "Real title", "Real artist", "Real album", "1999", "Real comment", 7, 17});
     EXPECT_EQ(GenreName(info.Genre), "Rock");
     const std::vector<FileByteRange> expected = {{0, BufferedFileReader::kFirstChunk}, {info.FileLength - 128, 128}};
     EXPECT_EQ(reader.LastRangesRead(), expected);
+}
+
+TEST_F(KelpieEncoded, ConstantBitRatePlayTimeLeavesALargeLeadingTagOut)
+{
+    // An ID3v2 tag of some 128 KB (as much padding as the encoder gives; a cover picture is of that
+    // size) before 12 seconds of stream, which are 190 KB: the whole file would count 20 seconds.
+    const QString mp3 = encode("tagged.mp3", {"-b", "128", "--id3v2-only", "--tt", "Tagged", "--pad-id3v2-size", "400000"});
+    ASSERT_FALSE(mp3.isEmpty());
+    const TMPEGAudio reader = ReadFile(mp3);
+    ASSERT_TRUE(reader.IsMPEGAudio());
+    EXPECT_GT(reader.FirstFramePos, 100'000);
+    EXPECT_EQ(reader.Info.FileLength, QFileInfo(mp3).size());
+    EXPECT_EQ(reader.Info.Duration, 12u);
 }
 
 TEST_F(KelpieEncoded, VariableBitRateStreamsCarryAXingHeader)

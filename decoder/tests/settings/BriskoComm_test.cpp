@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,8 +78,9 @@ TEST(TConfig, FirstStartAndCloseWritesExactlyTheElevenDefaults)
         config.Load();
         config.Save();
     }
-    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    ASSERT_FALSE(music.isEmpty());
+    QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!QFileInfo(music).isDir())
+        music = QDir::homePath();
     QSettings ini = briskoStore(env);
     EXPECT_EQ(ini.childGroups(), QStringList{Group});
     ini.beginGroup(Group);
@@ -104,6 +107,46 @@ TEST(TConfig, FirstStartAndCloseWritesExactlyTheElevenDefaults)
     };
     for (const auto& [name, value] : values)
         EXPECT_EQ(ini.value(QString::fromLatin1(name)).toString(), value) << name;
+}
+
+// Points the home folder, and with it the desktop's music folder, at a temporary folder.
+class TemporaryHome {
+public:
+    TemporaryHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", dir_.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toLocal8Bit());
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", home_);
+        qputenv("XDG_CONFIG_HOME", config_);
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray home_;
+    QByteArray config_;
+};
+
+TEST(TConfig, DefaultFoldersAreInTheMusicFolderOrTheHomeFolderWhereThereIsNone)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the music folder of Windows is not under HOME";
+#endif
+    TempSettings env;
+    TemporaryHome home;
+    {
+        const TConfig config; // no music folder
+        EXPECT_EQ(config.FavoriteBrowsFolder, home.path() + "/");
+        EXPECT_EQ(config.OutputFolder, home.path() + "/Wave files/");
+        EXPECT_TRUE(QFileInfo(QDir::cleanPath(config.OutputFolder + "..")).isDir()); // so the dialog can create it
+    }
+    ASSERT_TRUE(QDir(home.path()).mkdir("Music"));
+    const TConfig config;
+    EXPECT_EQ(config.FavoriteBrowsFolder, home.path() + "/Music/");
+    EXPECT_EQ(config.OutputFolder, home.path() + "/Music/Wave files/");
 }
 
 TEST(TConfig, NumbersAreStoredAsNumbersAndTextsAsTexts)

@@ -101,10 +101,7 @@ void Player::execute(const Message& message)
     case XA_MSG_INPUT_CLOSE: closeInput(); break;
     case XA_MSG_OUTPUT_OPEN: openOutput(message.name); break;
     case XA_MSG_OUTPUT_CLOSE: closeOutput(); break;
-    case XA_MSG_OUTPUT_RESET:
-        if (output_)
-            output_->discard();
-        break;
+    case XA_MSG_OUTPUT_RESET: resetOutput(); break;
     }
 }
 
@@ -209,6 +206,7 @@ void Player::openOutput(const std::string& name)
         closeOutput();
     std::string error;
     output_ = openPcmOutput(name, error);
+    defaultOutput_ = false;
     outputOpenFailed_ = !output_;
     if (!output_) {
         leavePlaying();
@@ -229,6 +227,20 @@ void Player::closeOutput()
     notifyState(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED);
 }
 
+// Drops what the output holds. The default output, which the player opened itself, is released too
+// unless it is playing: nothing stays open on the sound device, and the next Play opens it again.
+void Player::resetOutput()
+{
+    if (!output_)
+        return;
+    output_->discard();
+    if (defaultOutput_ && state_ != XA_PLAYER_PLAYING && state_ != XA_PLAYER_PAUSED) {
+        std::string ignored; // the sound card has nothing to finish
+        output_->close(ignored);
+        output_.reset();
+    }
+}
+
 bool Player::ensureOutput()
 {
     if (output_)
@@ -239,6 +251,7 @@ bool Player::ensureOutput()
     }
     std::string error;
     output_ = openPcmOutput("", error); // the default output
+    defaultOutput_ = output_ != nullptr;
     if (!output_)
         notifyError("Cannot open the output: " + error + ".");
     return output_ != nullptr;

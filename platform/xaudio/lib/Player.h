@@ -43,6 +43,7 @@ private:
     void closeInput();
     void openOutput(const std::string& name);
     void closeOutput();
+    void resetOutput();
     void decodeFrame();
     void endOfInput();
     bool ensureOutput();
@@ -70,6 +71,7 @@ private:
     std::string inputPath_;
     std::unique_ptr<PcmOutput> output_;
     bool outputOpenFailed_ = false;
+    bool defaultOutput_ = false; // output_ is the sound card that Play opened, not one asked for
     int state_ = XA_PLAYER_STOPPED;
     ProgressPacer pacer_;
 };

@@ -18,21 +18,27 @@ public:
 
     bool write(const void* data, size_t size, std::string& error) override
     {
-        return writer_.write(data, size) || fail(error);
+        if (!writer_.write(data, size))
+            return fail(error);
+        samplesWritten_ = samplesWritten_ || size > 0;
+        return true;
     }
 
     // The end of an input puts the file in place, so that it is there, whole, when the end is told.
-    bool finishInput(std::string& error) override { return writer_.publish() || fail(error); }
+    // A file without a sample in it (an input that failed at once) never goes in place: the path
+    // keeps what it had, or stays free.
+    bool finishInput(std::string& error) override { return !samplesWritten_ || writer_.publish() || fail(error); }
     // A pause may be resumed: the file stays under its temporary name, valid as it stands.
     void pause() override { untold_ = (writer_.isOpen() && !writer_.updateHeader()) || untold_; }
     void resume() override {}
-    // Stopped (or sought, or reset), the file goes in place as it stands.
-    void discard() override { untold_ = (writer_.isOpen() && !writer_.publish()) || untold_; }
+    // Stopped (or sought, or reset), the file goes in place as it stands, once it holds samples.
+    void discard() override { untold_ = (samplesWritten_ && writer_.isOpen() && !writer_.publish()) || untold_; }
 
     bool close(std::string& error) override
     {
-        // An output nothing was played into leaves the path as it was (an input that didn't open).
-        if (!haveFormat_) {
+        // An output no sample went into leaves the path as it was (an input that didn't open, or
+        // failed before its first frame).
+        if (!samplesWritten_) {
             writer_.discard();
             return true;
         }
@@ -51,6 +57,7 @@ private:
 
     WavWriter writer_;
     bool haveFormat_ = false;
+    bool samplesWritten_ = false;
     bool untold_ = false; // a pause or a stop could not make the file valid
 };
 } // namespace

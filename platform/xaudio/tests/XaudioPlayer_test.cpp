@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -79,6 +81,34 @@ TEST(XaudioPlayer, InitFailuresAreClearAndThenEveryOperationRaises)
             } catch (const XaudioError& e) {
                 EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << name << ": " << e.what();
             }
+        }
+    }
+}
+
+TEST(XaudioPlayer, ALibraryThatDoesNotLoadIsNamedOnceWithTheLoadersReason)
+{
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("libbroken.so"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a shared library");
+    broken.close();
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {dir.filePath("missing/libxaudio.so"), "the file does not exist"},
+        {broken.fileName(), "file too short"},
+    };
+    for (const auto& c : cases) {
+        TXaudioPlayer player;
+        player.setXaudioPath(c.path);
+        try {
+            player.Init();
+            ADD_FAILURE() << "Init succeeded with " << c.path.toStdString();
+        } catch (const XaudioError& e) {
+            const QString text = QString::fromStdString(e.what());
+            EXPECT_EQ(text, QStringLiteral("Cannot load the decoding library \"%1\": %2.").arg(c.path, c.reason));
+            EXPECT_EQ(text.count(QFileInfo(c.path).fileName()), 1) << "the path once, no names the loader tried";
         }
     }
 }
