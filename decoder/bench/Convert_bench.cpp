@@ -138,14 +138,14 @@ double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
     int ended = 0;
     std::chrono::steady_clock::time_point lastEnd;
     const auto connection = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form, [&](int state) {
-        if (state == 3 && ++ended == kFiles)
+        if (state == XA_PLAYER_EOF && ++ended == kFiles)
             lastEnd = std::chrono::steady_clock::now();
     });
     const auto start = std::chrono::steady_clock::now();
     const ConversionRun& run = form.Execute(runList, errors, overwritePrompt);
     const auto closed = std::chrono::steady_clock::now();
     QObject::disconnect(connection);
-    if (run.doneCount() != kFiles || !errors.lines.isEmpty())
+    if (run.GetDoneCount() != kFiles || !errors.lines.isEmpty())
         Fail("the window's run did not convert every file");
     closeDelay = Seconds(closed - lastEnd);
     return Seconds(lastEnd - start);

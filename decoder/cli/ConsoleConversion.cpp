@@ -156,7 +156,7 @@ RunTally TallyRun(const ConversionRun& run, int unreadable)
 {
     RunTally tally;
     tally.failed = unreadable;
-    for (const TFileParam* entry : run.runList()) {
+    for (const TFileParam* entry : run.GetRunList()) {
         switch (entry->State) {
         case fsDone: ++tally.done; break;
         case fsIdle: ++tally.skipped; break;
@@ -164,7 +164,7 @@ RunTally TallyRun(const ConversionRun& run, int unreadable)
         default: tally.abortedWaves << entry->WaveFile; break;
         }
     }
-    tally.seconds = run.secondsWritten();
+    tally.seconds = run.GetSecondsWritten();
     return tally;
 }
 

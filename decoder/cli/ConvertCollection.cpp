@@ -45,7 +45,7 @@ ConvertCollection CollectInputs(const QStringList& inputs)
         try {
             LoadPlayList(path, paths);
         } catch (const PlayListOpenError& error) {
-            collection.failures << QString::fromLocal8Bit(error.what());
+            collection.failures << QString::fromUtf8(error.what());
         }
     }
     TMPEGAudio reader;

@@ -59,7 +59,7 @@ struct Players {
                 component->Init();
             } catch (const XaudioError& error) {
                 if (i == 0) // every file then fails as a decoder error; told once
-                    err << "brisko: " << error.what() << '\n';
+                    err << "brisko: " << Local(QString::fromUtf8(error.what())) << '\n';
             }
             players.push_back(std::make_unique<XaudioConversionPlayer>(*component));
             components.push_back(std::move(component));
@@ -139,7 +139,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     runOptions.playAtOnce = true;
     ConversionRun run(players.list(), view, errors, overwritePrompt, runOptions);
     for (int slot = 0; slot < jobs; ++slot)
-        ConnectRun(*players.components[size_t(slot)], run, slot);
+        players.players[size_t(slot)]->NotifyTo(&run, slot);
     run.SetRunList(std::move(runList));
 
     bool over = false;
@@ -159,7 +159,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         run.Finish();
     run.Close();
     // The last wave files get their final sizes when the library closes them.
-    ProcessEventsUntil([&] { return !run.outputClosing(); }, OutputCloseWaitMs);
+    ProcessEventsUntil([&] { return !run.IsOutputClosing(); }, OutputCloseWaitMs);
     run.SettleRemaining();
     view.EndProgress();
 

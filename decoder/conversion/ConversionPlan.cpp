@@ -51,16 +51,36 @@ bool IsExistingFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-FolderCheck PrepareOutputFolder(const QString& folder, const std::function<bool(const QString&)>& confirmCreate,
-                                const std::function<void(const QString&)>& reportFailure)
+namespace {
+
+FolderCheck PrepareFolder(const QString& folder, const QString& shown, const QString& failure,
+                          const std::function<bool(const QString&)>& confirmCreate,
+                          const std::function<void(const QString&)>& reportFailure)
 {
     if (IsExistingFolder(folder))
         return FolderCheck::Ready;
-    if (!confirmCreate("The output folder '" + folder + "' not existing, Do you want create it?"))
+    if (!confirmCreate("The output folder '" + shown + "' not existing, Do you want create it?"))
         return FolderCheck::Declined;
     if (folder.isEmpty() || !QDir().mkdir(folder)) {
-        reportFailure("The output folder '" + folder + "' can't be create, plase check options! ");
+        reportFailure(failure);
         return FolderCheck::CreateFailed;
     }
     return FolderCheck::Ready;
+}
+
+} // namespace
+
+FolderCheck PrepareOutputFolder(const QString& folder, const std::function<bool(const QString&)>& confirmCreate,
+                                const std::function<void(const QString&)>& reportFailure)
+{
+    return PrepareFolder(folder, folder, "The output folder '" + folder + "' can't be create, plase check options! ",
+                         confirmCreate, reportFailure);
+}
+
+FolderCheck PrepareTypedOutputFolder(const QString& typed, const std::function<bool(const QString&)>& confirmCreate,
+                                     const std::function<void(const QString&)>& reportFailure)
+{
+    return PrepareFolder(typed.trimmed(), typed,
+                         "The output folder '" + typed + "' incorrect, choose one again, please.", confirmCreate,
+                         reportFailure);
 }

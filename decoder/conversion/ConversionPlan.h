@@ -2,17 +2,12 @@
 // What the Convert command works out before a run: which entries take part, the output folder,
 // and each entry's wave file.
 
+#include "filelist/ListRow.h"
 #include "settings/BriskoComm.h"
 
 #include <QString>
 #include <functional>
 #include <vector>
-
-// A row of the file list as the Convert command sees it.
-struct ListRow {
-    TFileParam* entry = nullptr;
-    bool selected = false;
-};
 
 // The selected rows, or all rows when none is selected, in row order; rows without an entry and
 // entries that aren't MPEG audio are left out. Each entry taken gets its row index and fsIdle.
@@ -34,3 +29,7 @@ enum class FolderCheck { Ready, Declined, CreateFailed };
 // `confirmCreate` agrees to the question it is given; a failed creation goes to `reportFailure`.
 FolderCheck PrepareOutputFolder(const QString& folder, const std::function<bool(const QString&)>& confirmCreate,
                                 const std::function<void(const QString&)>& reportFailure);
+// The same for the configuration dialog's OK: the folder as typed, blanks around it left out; the
+// question and the failure name it as typed, and the failure asks for another folder.
+FolderCheck PrepareTypedOutputFolder(const QString& typed, const std::function<bool(const QString&)>& confirmCreate,
+                                     const std::function<void(const QString&)>& reportFailure);

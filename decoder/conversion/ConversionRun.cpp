@@ -83,13 +83,13 @@ ConversionRun::ConversionRun(ConversionPlayer& player, ConversionView& view, Err
 
 ConversionRun::ConversionRun(std::vector<ConversionPlayer*> players, ConversionView& view, ErrorReport& report,
                              bool& overwritePrompt, RunOptions options)
-    : view(view), report(report), overwritePrompt(overwritePrompt), options(options)
+    : View(view), Report(report), OverwritePrompt(overwritePrompt), Options(options)
 {
     for (ConversionPlayer* player : players)
         Slots.push_back(Slot{player});
 }
 
-bool ConversionRun::fileRunning() const
+bool ConversionRun::IsFileRunning() const
 {
     return std::any_of(Slots.begin(), Slots.end(), [](const Slot& slot) { return slot.running; });
 }
@@ -101,7 +101,7 @@ void ConversionRun::StartRun()
     DeletePending = false;
     StartedCount = 0;
     DoneCount = 0;
-    report.ClearErrors();
+    Report.ClearErrors();
     RunCount = int32_t(RunList.size());
     NextIndex = 0;
     CurrentIndex = -1;
@@ -137,7 +137,7 @@ void ConversionRun::StartFiles()
     if (NothingMore && !CloseScheduled && std::all_of(Slots.begin(), Slots.end(), Idle)) {
         CloseScheduled = true;
         SettleAll(); // skipped or never started after a cancel
-        view.ScheduleClose();
+        View.ScheduleClose();
     }
 }
 
@@ -148,7 +148,7 @@ int ConversionRun::StartNextFile(int player)
     const TFileParam* writtenFrom = nullptr;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
-        view.ShowFile(entry, NextIndex + 1, RunCount);
+        View.ShowFile(entry, NextIndex + 1, RunCount);
         ConsideredCount = std::max(ConsideredCount, NextIndex + 1);
         // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
         const auto written = WrittenWaves.find(WaveFileKey(entry.WaveFile));
@@ -162,7 +162,7 @@ int ConversionRun::StartNextFile(int player)
             ownSource = true;
             break;
         }
-        if (!overwritePrompt)
+        if (!OverwritePrompt)
             break;
         const int answer = AskOverwrite(entry.WaveFile);
         LastAnswer = answer;
@@ -192,9 +192,9 @@ int ConversionRun::StartNextFile(int player)
         result = srCantWrite;
     } else {
         try {
-            slot.player->OutputOpen("wav:" + entry.WaveFile, options.tags);
+            slot.player->OutputOpen("wav:" + entry.WaveFile, Options.tags);
             slot.player->InputOpen(entry.FullPath);
-            if (options.playAtOnce)
+            if (Options.playAtOnce)
                 slot.player->Play();
             WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
             entry.State = fsConverting;
@@ -219,8 +219,8 @@ int ConversionRun::AskOverwrite(const QString& waveFile)
 {
     if (LastAnswer == msgbox::mrYesToAll || LastAnswer == msgbox::mrNoToAll)
         return LastAnswer;
-    const OverwriteReply reply = view.AskOverwrite(waveFile);
-    overwritePrompt = !reply.alwaysOverwrite;
+    const OverwriteReply reply = View.AskOverwrite(waveFile);
+    OverwritePrompt = !reply.alwaysOverwrite;
     return reply.answer;
 }
 
@@ -246,7 +246,7 @@ void ConversionRun::Fail(TFileParam& entry, const QString& line)
     if (size_t(index) < Settled.size() && Settled[size_t(index)] == NotSettled)
         PendingLines[size_t(index)] << line;
     else
-        report.AddError(line);
+        Report.AddError(line);
     entry.State = fsError;
 }
 
@@ -258,10 +258,10 @@ void ConversionRun::Settle(int32_t index)
     Settled[size_t(index)] = index < ConsideredCount ? Told : Silent;
     while (SettledCount < RunCount && Settled[size_t(SettledCount)]) {
         for (const QString& line : PendingLines[size_t(SettledCount)])
-            report.AddError(line);
+            Report.AddError(line);
         PendingLines[size_t(SettledCount)].clear();
         if (Settled[size_t(SettledCount)] == Told)
-            view.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
+            View.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
         // Added up in row order, the total is the same whatever order the files ended in.
         SecondsWritten += EntrySeconds[size_t(SettledCount)];
         ++SettledCount;
@@ -300,16 +300,16 @@ void ConversionRun::NotifyPlayerState(int state, int player)
     if (!slot)
         return;
     switch (state) {
-    case psStopped:
-        view.ShowPlayerState(QStringLiteral("STOPPED"));
+    case XA_PLAYER_STOPPED:
+        View.ShowPlayerState(QStringLiteral("STOPPED"));
         break;
-    case psPlaying:
-        view.ShowPlayerState(QStringLiteral("Converting in progress"));
+    case XA_PLAYER_PLAYING:
+        View.ShowPlayerState(QStringLiteral("Converting in progress"));
         break;
-    case psPaused:
-        view.ShowPlayerState(QStringLiteral("Stop"));
+    case XA_PLAYER_PAUSED:
+        View.ShowPlayerState(QStringLiteral("Stop"));
         break;
-    case psEndOfInput:
+    case XA_PLAYER_EOF:
         // Only the file being converted can end, once its input is open; a late end of a file that
         // failed or was closed comes before the next file's input opens.
         if (!slot->running || !slot->inputOpened)
@@ -324,8 +324,8 @@ void ConversionRun::NotifyPlayerState(int state, int player)
 void ConversionRun::EndOfInput(Slot& slot)
 {
     slot.running = false;
-    view.ShowPlayerState(QStringLiteral("EOF"));
-    if (options.verifyOutputs) {
+    View.ShowPlayerState(QStringLiteral("EOF"));
+    if (Options.verifyOutputs) {
         // The file is looked at once the library has closed it; the player goes on with the next.
         try {
             slot.player->OutputClose();
@@ -369,11 +369,11 @@ void ConversionRun::CheckOutput(Slot& slot)
 void ConversionRun::NotifyInputState(int state, int player)
 {
     Slot* slot = SlotAt(player);
-    if (state != isOpened || !slot || !slot->running)
+    if (state != XA_INPUT_OPENED || !slot || !slot->running)
         return;
     slot->inputOpened = true;
     // While the abort question is open the player stays paused; Cancel resumes it.
-    if (AskingAbort || options.playAtOnce)
+    if (AskingAbort || Options.playAtOnce)
         return;
     try {
         slot->player->Play();
@@ -388,7 +388,7 @@ void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range, int playe
     if (!slot || !slot->running || !slot->inputOpened)
         return;
     if (const TFileParam* entry = EntryOf(*slot))
-        view.ShowFileProgress(*entry, offset, range);
+        View.ShowFileProgress(*entry, offset, range);
 }
 
 void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player)
@@ -403,7 +403,7 @@ void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int p
 void ConversionRun::NotifyOutputState(int state, int player)
 {
     Slot* slot = SlotAt(player);
-    if (state != osClosed || !slot)
+    if (state != XA_OUTPUT_CLOSED || !slot)
         return;
     // The library tells of closes in the order they were asked: the first is the checked file's.
     if (slot->closesAsked > 0)
@@ -455,14 +455,14 @@ bool ConversionRun::CloseQuery()
         if (slot.running)
             IgnoringLibraryErrors([&slot] { slot.player->Pause(); });
     AskingAbort = true;
-    const int answer = view.AskAbort();
+    const int answer = View.AskAbort();
     AskingAbort = false;
 
     if (answer == msgbox::mrYes) {
         for (TFileParam* entry : RunList) {
             if (entry->State == fsConverting || entry->State == fsDone) {
                 entry->State = fsAbortDeleted;
-                view.ShowEntryState(*entry);
+                View.ShowEntryState(*entry);
                 DeletePending = true;
             }
         }
@@ -474,7 +474,7 @@ bool ConversionRun::CloseQuery()
             TFileParam* entry = EntryOf(slot);
             if (entry && Busy(slot) && entry->State == fsConverting) {
                 entry->State = fsAborted;
-                view.ShowEntryState(*entry);
+                View.ShowEntryState(*entry);
             }
         }
         return true;
@@ -529,6 +529,6 @@ void ConversionRun::DeleteMarkedFiles()
     DeletePending = false;
     for (const TFileParam* entry : RunList) {
         if (entry->State == fsAbortDeleted && FileExists(entry->WaveFile) && !QFile::remove(entry->WaveFile))
-            report.AddError("Can't delete the converted wave files: " + entry->WaveFile);
+            Report.AddError("Can't delete the converted wave files: " + entry->WaveFile);
     }
 }

@@ -77,16 +77,6 @@ enum StartResult : int32_t {
     srDecoderError = 3,   // a call to the decoding library failed
 };
 
-// Player states and the input and output states that the run acts on.
-enum : int {
-    psStopped = 0,
-    psPlaying = 1,
-    psPaused = 2,
-    psEndOfInput = 3,
-    isOpened = 0,
-    osClosed = 1,
-};
-
 // Bar position for a library position: offset out of range over a bar of `span` steps, truncated,
 // 0 for an empty range, never beyond the bar's end.
 int ProgressPosition(quint32 offset, quint32 range, int span);
@@ -100,7 +90,7 @@ public:
 
     // The entries in row order; not owned. Set before StartRun.
     void SetRunList(std::vector<TFileParam*> entries) { RunList = std::move(entries); }
-    const std::vector<TFileParam*>& runList() const { return RunList; }
+    const std::vector<TFileParam*>& GetRunList() const { return RunList; }
 
     // Resets the run and starts files until every player has one or none is left.
     void StartRun();
@@ -132,28 +122,28 @@ public:
     // Every entry not yet told is told now (a file whose check waits for its output to close, when
     // the caller stops waiting for that).
     void SettleRemaining();
-    bool closeDeferred() const { return AskingAbort; } // the face's close timer waits meanwhile
+    bool CloseDeferred() const { return AskingAbort; } // the face's close timer waits meanwhile
     // Close() asked the library to close the output and it hasn't reported it closed yet; until it
     // does, the last wave file may lack its final sizes.
-    bool outputClosing() const { return OutputClosing; }
+    bool IsOutputClosing() const { return OutputClosing; }
 
     // After an abort that asked to delete: the marked wave files go when the library reports the
     // output closed, or when the caller stops waiting for that.
-    bool deletePending() const { return DeletePending; }
+    bool IsDeletePending() const { return DeletePending; }
     void DeleteMarkedFiles();
 
-    bool aborted() const { return Aborted; }
-    bool finishing() const { return Finishing; }
-    int32_t runCount() const { return RunCount; }
-    int32_t nextIndex() const { return NextIndex; }
-    int32_t currentIndex() const { return CurrentIndex; }
-    int32_t lastAnswer() const { return LastAnswer; }
-    int32_t startedCount() const { return StartedCount; }
-    int32_t doneCount() const { return DoneCount; }
+    bool IsAborted() const { return Aborted; }
+    bool IsFinishing() const { return Finishing; }
+    int32_t GetRunCount() const { return RunCount; }
+    int32_t GetNextIndex() const { return NextIndex; }
+    int32_t GetCurrentIndex() const { return CurrentIndex; }
+    int32_t GetLastAnswer() const { return LastAnswer; }
+    int32_t GetStartedCount() const { return StartedCount; }
+    int32_t GetDoneCount() const { return DoneCount; }
     // A started file is between its start and its end of input (or error).
-    bool fileRunning() const;
+    bool IsFileRunning() const;
     // The play time of the wave files checked as done and told (only when outputs are verified).
-    double secondsWritten() const { return SecondsWritten; }
+    double GetSecondsWritten() const { return SecondsWritten; }
 
 private:
     // A player and the file it converts.
@@ -189,10 +179,10 @@ private:
     void SettleAll();
 
     std::vector<Slot> Slots;
-    ConversionView& view;
-    ErrorReport& report;
-    bool& overwritePrompt;
-    RunOptions options;
+    ConversionView& View;
+    ErrorReport& Report;
+    bool& OverwritePrompt;
+    RunOptions Options;
 
     bool Aborted = false;
     bool Finishing = false;

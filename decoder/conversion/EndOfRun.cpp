@@ -9,9 +9,9 @@
 void FinishConversionRun(const ConversionRun& run, const EndOfRunSettings& settings, ErrorReport& report,
                          EndOfRunActions& actions)
 {
-    if (run.startedCount() == 0)
+    if (run.GetStartedCount() == 0)
         return;
-    for (const TFileParam* entry : run.runList()) {
+    for (const TFileParam* entry : run.GetRunList()) {
         if (entry->Index >= actions.RowCount())
             continue;
         if (TFileParam* rowEntry = actions.RowEntry(entry->Index)) {
@@ -19,12 +19,12 @@ void FinishConversionRun(const ConversionRun& run, const EndOfRunSettings& setti
             actions.ShowRowState(entry->Index, entry->State);
         }
     }
-    if (settings.PlaySound && !run.aborted() && run.doneCount() > 0)
+    if (settings.PlaySound && !run.IsAborted() && run.GetDoneCount() > 0)
         actions.PlayDoneSound();
     if (settings.ShowErrorMessage && report.ErrorCount() > 0) {
         actions.ShowErrorReport();
         report.ClearErrors();
     }
-    if (settings.SpecifyOutputFolder && settings.OpenOutputFolder && run.doneCount() > 0)
+    if (settings.SpecifyOutputFolder && settings.OpenOutputFolder && run.GetDoneCount() > 0)
         actions.OpenFolder(IsExistingFolder(settings.OutputFolder) ? settings.OutputFolder : QDir::homePath());
 }

@@ -1,12 +1,28 @@
 #pragma once
-// The decoding library's player component as the conversion run uses it.
+// The decoding library's player component as the conversion run uses it: the run's commands go to
+// the component, and the component's events come back to the run. The one wiring of the two, for
+// the window and the command line alike.
 
 #include "conversion/ConversionRun.h"
 #include "xaudio/XaudioPlayer.h"
 
+#include <QMetaObject>
+#include <vector>
+
 class XaudioConversionPlayer : public ConversionPlayer {
 public:
-    explicit XaudioConversionPlayer(TXaudioPlayer& player) : player(player) {}
+    explicit XaudioConversionPlayer(TXaudioPlayer& player);
+    ~XaudioConversionPlayer() override;
+    XaudioConversionPlayer(const XaudioConversionPlayer&) = delete;
+    XaudioConversionPlayer& operator=(const XaudioConversionPlayer&) = delete;
+
+    // The library's events go to `run` from now on, as those of its player `slot`; none go
+    // anywhere while it is null.
+    void NotifyTo(ConversionRun* run, int slot = 0)
+    {
+        this->run = run;
+        this->slot = slot;
+    }
 
     void OutputOpen(const QString& name, bool tags) override { player.OutputOpen(name, tags); }
     void InputOpen(const QString& name) override { player.InputOpen(name); }
@@ -18,17 +34,7 @@ public:
 
 private:
     TXaudioPlayer& player;
+    ConversionRun* run = nullptr;
+    int slot = 0;
+    std::vector<QMetaObject::Connection> connections;
 };
-
-// The library's events, as the player raises them, to the run, as those of its player `slot`.
-inline void ConnectRun(TXaudioPlayer& player, ConversionRun& run, int slot = 0)
-{
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player, [&run, slot](int state) { run.NotifyPlayerState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player, [&run, slot](int state) { run.NotifyInputState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
-                     [&run, slot](quint32 offset, quint32 range) { run.NotifyInputPosition(offset, range, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player, [&run, slot](int state) { run.NotifyOutputState(state, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player, [&run, slot](const QString& reason) { run.NotifyError(reason, slot); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
-                     [&run, slot](quint64 frames, quint32 blockAlign) { run.NotifyInputDecoded(frames, blockAlign, slot); });
-}

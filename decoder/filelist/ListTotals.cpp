@@ -18,19 +18,19 @@ SplitSeconds Split(uint64_t seconds)
     return SplitSeconds{seconds, seconds / 3600, uint32_t(seconds % 3600 / 60), uint32_t(seconds % 60)};
 }
 
-ListTotals CalcTotals(std::span<const RowView> rows)
+ListTotals CalcTotals(std::span<const ListRow> rows)
 {
     ListTotals totals;
     uint64_t total = 0;
     uint64_t selected = 0;
-    for (const RowView& row : rows) {
+    for (const ListRow& row : rows) {
         totals.RowCount += 1;
-        totals.SelectedCount += row.IsSelected ? 1 : 0;
-        if (row.Entry == nullptr || row.Entry->Status != 0)
+        totals.SelectedCount += row.selected ? 1 : 0;
+        if (row.entry == nullptr || row.entry->Status != 0)
             continue;
-        total += row.Entry->Info.Duration;
-        if (row.IsSelected)
-            selected += row.Entry->Info.Duration;
+        total += row.entry->Info.Duration;
+        if (row.selected)
+            selected += row.entry->Info.Duration;
     }
     totals.Total = Split(total);
     totals.Selected = Split(selected);

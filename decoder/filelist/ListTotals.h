@@ -1,11 +1,11 @@
 #pragma once
 // The file list's totals and the status bar texts made from them.
 
+#include "filelist/ListRow.h"
+
 #include <QString>
 #include <cstdint>
 #include <span>
-
-struct TFileParam;
 
 // A sum of seconds split into hours (without upper limit), minutes and seconds.
 struct SplitSeconds {
@@ -16,12 +16,6 @@ struct SplitSeconds {
 };
 SplitSeconds Split(uint64_t seconds);
 
-// What the totals need of one row: its entry (may be null) and whether it is selected.
-struct RowView {
-    const TFileParam* Entry = nullptr;
-    bool IsSelected = false;
-};
-
 // Counts take every row; seconds only readable rows (Status 0).
 struct ListTotals {
     int RowCount = 0;
@@ -29,7 +23,7 @@ struct ListTotals {
     SplitSeconds Total;
     SplitSeconds Selected;
 };
-ListTotals CalcTotals(std::span<const RowView> rows);
+ListTotals CalcTotals(std::span<const ListRow> rows);
 
 // "selected %d files, %d seconds(%.2d:%.2d:%.2d)"
 QString SelectedStatusText(const ListTotals& totals);

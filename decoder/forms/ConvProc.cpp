@@ -2,6 +2,7 @@
 
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
+#include "forms/widgets/Named.h"
 #include "app/EventWait.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
@@ -22,30 +23,22 @@ namespace {
 // deleted then at the latest.
 constexpr int OutputCloseWaitMs = 2000;
 
-QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 } // namespace
 
 TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    StateLabel = NamedLabel(QStringLiteral("Converting in progress"), "StateLabel", this);
+    StateLabel = Named(new QLabel(QStringLiteral("Converting in progress"), this), "StateLabel");
     QFont bold = StateLabel->font();
     bold.setBold(true);
     StateLabel->setFont(bold);
-    lblWebAddress = NamedLabel(QString::fromLatin1(product::HomePage), "lblWebAddress", this);
+    lblWebAddress = Named(new QLabel(QString::fromLatin1(product::HomePage), this), "lblWebAddress");
     dirlabelSource = new TDirLabel(this);
     dirlabelSource->setObjectName(QStringLiteral("dirlabelSource"));
     dirlabelDest = new TDirLabel(this);
     dirlabelDest->setObjectName(QStringLiteral("dirlabelDest"));
-    STxtFileNumber = NamedLabel(QStringLiteral("File 1 of 1."), "STxtFileNumber", this);
+    STxtFileNumber = Named(new QLabel(QStringLiteral("File 1 of 1."), this), "STxtFileNumber");
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 400);
@@ -61,28 +54,24 @@ TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
     XaudioPlayer = new TXaudioPlayer(this);
     XaudioPlayer->setObjectName(QStringLiteral("XaudioPlayer"));
     XaudioPlayer->setPriority(2);
+    // The player's events go straight to the run (XaudioConversionPlayer), which decides.
     player = std::make_unique<XaudioConversionPlayer>(*XaudioPlayer);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, this, &TConvForm::XaudioPlayerNotifyPlayerState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, this, &TConvForm::XaudioPlayerNotifyInputState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, this, &TConvForm::XaudioPlayerNotifyInputPosition);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyOutputState, this, &TConvForm::XaudioPlayerNotifyOutputState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyError, this, &TConvForm::XaudioPlayerNotifyError);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(StateLabel, 0, 0, 1, 2);
     grid->addWidget(lblWebAddress, 0, 2, Qt::AlignRight);
-    grid->addWidget(NamedLabel(QStringLiteral("Source:"), nullptr, this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Source:"), this), 1, 0);
     grid->addWidget(dirlabelSource, 1, 1, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("Dest:"), nullptr, this), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Dest:"), this), 2, 0);
     grid->addWidget(dirlabelDest, 2, 1, 1, 2);
     grid->addWidget(STxtFileNumber, 3, 0, 1, 3);
     grid->addWidget(ProgressBar, 4, 0, 1, 3);
     auto* scale = new QHBoxLayout;
-    scale->addWidget(NamedLabel(QStringLiteral("0%"), nullptr, this));
+    scale->addWidget(new QLabel(QStringLiteral("0%"), this));
     scale->addStretch();
-    scale->addWidget(NamedLabel(QStringLiteral("50%"), nullptr, this));
+    scale->addWidget(new QLabel(QStringLiteral("50%"), this));
     scale->addStretch();
-    scale->addWidget(NamedLabel(QStringLiteral("100%"), nullptr, this));
+    scale->addWidget(new QLabel(QStringLiteral("100%"), this));
     grid->addLayout(scale, 5, 0, 1, 3);
     grid->addWidget(Button1, 6, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
@@ -99,6 +88,7 @@ TConvForm::~TConvForm()
 // The run goes first; the player component goes with the window's children.
 void TConvForm::FormDestroy()
 {
+    player->NotifyTo(nullptr);
     run.reset();
 }
 
@@ -110,7 +100,7 @@ void TConvForm::FormCreate()
         XaudioPlayer->Init();
     } catch (const XaudioError& error) {
         // Every later run reports each of its files as a decoder error.
-        msgbox::show(this, QString::fromLocal8Bit(error.what()), msgbox::ErrorCaption, msgbox::Icon::Error);
+        msgbox::show(this, QString::fromUtf8(error.what()), msgbox::ErrorCaption, msgbox::Icon::Error);
     }
 }
 
@@ -118,6 +108,7 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
 {
     ConversionView& view = *this;
     run = std::make_unique<ConversionRun>(*player, view, report, overwritePrompt);
+    player->NotifyTo(run.get());
     run->SetRunList(std::move(runList));
     runStarted = false;
     // The state of the last run's end ("EOF", "STOPPED") is not this run's.
@@ -125,7 +116,7 @@ const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorR
     exec();
     // The run is over when its last wave file is complete (and, after an abort that asked to
     // delete, gone).
-    ProcessEventsUntil([this] { return !run->outputClosing(); }, OutputCloseWaitMs);
+    ProcessEventsUntil([this] { return !run->IsOutputClosing(); }, OutputCloseWaitMs);
     run->DeleteMarkedFiles();
     return *run;
 }
@@ -174,42 +165,12 @@ void TConvForm::Button1Click()
 
 void TConvForm::CloseTimerTimer()
 {
-    if (run && run->closeDeferred())
+    if (run && run->CloseDeferred())
         return; // the abort question is open; its answer decides
     if (run)
         run->Finish();
     CloseTimer->stop();
     close();
-}
-
-void TConvForm::XaudioPlayerNotifyPlayerState(int State)
-{
-    if (run)
-        run->NotifyPlayerState(State);
-}
-
-void TConvForm::XaudioPlayerNotifyInputState(int State)
-{
-    if (run)
-        run->NotifyInputState(State);
-}
-
-void TConvForm::XaudioPlayerNotifyInputPosition(quint32 Offset, quint32 Range)
-{
-    if (run)
-        run->NotifyInputPosition(Offset, Range);
-}
-
-void TConvForm::XaudioPlayerNotifyOutputState(int State)
-{
-    if (run)
-        run->NotifyOutputState(State);
-}
-
-void TConvForm::XaudioPlayerNotifyError(const QString& Text)
-{
-    if (run)
-        run->NotifyError(Text);
 }
 
 void TConvForm::ShowFile(const TFileParam& entry, int number, int count)

@@ -1,6 +1,7 @@
 #pragma once
 // The conversion window: runs a batch modally. It shows the run's progress, asks its questions and
-// forwards the player's events and the user's close to the run, which decides.
+// forwards the user's close to the run, which decides; the player's events reach the run through
+// XaudioConversionPlayer.
 
 #include "conversion/ConversionRun.h"
 
@@ -56,11 +57,6 @@ private:
     void FormDestroy();
     void Button1Click();
     void CloseTimerTimer();
-    void XaudioPlayerNotifyPlayerState(int State);
-    void XaudioPlayerNotifyInputState(int State);
-    void XaudioPlayerNotifyInputPosition(quint32 Offset, quint32 Range);
-    void XaudioPlayerNotifyOutputState(int State);
-    void XaudioPlayerNotifyError(const QString& Text);
 
     // What the run shows and asks through this window.
     void ShowFile(const TFileParam& entry, int number, int count) override;

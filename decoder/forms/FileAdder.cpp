@@ -35,8 +35,8 @@ bool FileAdder::AddFiles(const QStringList& paths)
         adding_ = true;
         const auto done = qScopeGuard([this] { adding_ = false; });
         while (!pending_.isEmpty()) {
-            if (list_.count() >= FileList::MaxRows) {
-                msgbox::show(messageParent_, LimitMessage(), QStringLiteral("Information"), msgbox::Icon::Error);
+            if (list_.Count() >= FileList::MaxRows) {
+                msgbox::show(messageParent_, LimitMessage(), msgbox::InformationCaption, msgbox::Icon::Error);
                 pending_.clear(); // with what arrived while the box was up
                 break;
             }
@@ -68,5 +68,5 @@ void FileAdder::ReportReadErrors()
     if (readErrors_.size() > ReadErrorsShown)
         lines << QStringLiteral("... and %1 more.").arg(readErrors_.size() - ReadErrorsShown);
     readErrors_.clear();
-    msgbox::show(messageParent_, lines.join(u'\n'), QStringLiteral("Error"), msgbox::Icon::Error);
+    msgbox::show(messageParent_, lines.join(u'\n'), msgbox::ErrorCaption, msgbox::Icon::Error);
 }

@@ -9,17 +9,17 @@
 
 FileListItem::FileListItem(TFileParam entry, const QIcon& picture, std::shared_ptr<FileListPaths> paths)
     : Entry(std::move(entry))
-    , picture_(picture)
-    , paths_(std::move(paths))
+    , Picture(picture)
+    , Paths(std::move(paths))
 {
-    paths_->insert(PathKey(Entry.FullPath), this);
+    Paths->insert(PathKey(Entry.FullPath), this);
     setText(ColState, QString::fromLatin1(StateTexts.at(size_t(Entry.State))));
 }
 
 QVariant FileListItem::data(int column, int role) const
 {
     if (role == Qt::DecorationRole && column == ColName)
-        return picture_;
+        return Picture;
     if (role == Qt::TextAlignmentRole && (column == ColTime || column == ColSize))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::DisplayRole) {
@@ -41,43 +41,43 @@ QVariant FileListItem::data(int column, int role) const
 
 FileListItem::~FileListItem()
 {
-    paths_->remove(PathKey(Entry.FullPath), this);
+    Paths->remove(PathKey(Entry.FullPath), this);
 }
 
 FileList::FileList(QTreeWidget* view)
-    : view_(view)
+    : View(view)
 {
-    if (view_) {
-        readablePicture_ = ReadableRowIcon();
-        unreadablePicture_ = UnreadableRowIcon();
+    if (View) {
+        ReadablePicture = ReadableRowIcon();
+        UnreadablePicture = UnreadableRowIcon();
     }
 }
 
-int FileList::count() const
+int FileList::Count() const
 {
-    return view_->topLevelItemCount();
+    return View->topLevelItemCount();
 }
 
-QTreeWidgetItem* FileList::itemAt(int row) const
+QTreeWidgetItem* FileList::ItemAt(int row) const
 {
-    return view_->topLevelItem(row);
+    return View->topLevelItem(row);
 }
 
-TFileParam* FileList::entryAt(int row) const
+TFileParam* FileList::EntryAt(int row) const
 {
-    auto* item = dynamic_cast<FileListItem*>(itemAt(row));
+    auto* item = dynamic_cast<FileListItem*>(ItemAt(row));
     return item ? &item->Entry : nullptr;
 }
 
 void FileList::ShowState(int row)
 {
-    if (auto* item = dynamic_cast<FileListItem*>(itemAt(row)))
+    if (auto* item = dynamic_cast<FileListItem*>(ItemAt(row)))
         item->setText(ColState, QString::fromLatin1(StateTexts.at(size_t(item->Entry.State))));
 }
 
-bool FileList::isSelected(int row) const
+bool FileList::IsSelected(int row) const
 {
-    const QTreeWidgetItem* item = itemAt(row);
+    const QTreeWidgetItem* item = ItemAt(row);
     return item && item->isSelected();
 }
 
@@ -85,9 +85,9 @@ int FileList::FindFile(const QString& path) const
 {
     int first = -1;
     const QString key = PathKey(path);
-    for (auto it = paths_->constFind(key); it != paths_->cend() && it.key() == key; ++it) {
+    for (auto it = Paths->constFind(key); it != Paths->cend() && it.key() == key; ++it) {
         // A row taken out of the list but not deleted has no index.
-        const int row = view_->indexOfTopLevelItem(const_cast<FileListItem*>(it.value()));
+        const int row = View->indexOfTopLevelItem(const_cast<FileListItem*>(it.value()));
         if (row >= 0 && (first < 0 || row < first))
             first = row;
     }
@@ -96,64 +96,64 @@ int FileList::FindFile(const QString& path) const
 
 FileListItem* FileList::Append(TFileParam entry)
 {
-    entry.Index = count();
+    entry.Index = Count();
     entry.State = fsIdle;
-    const QIcon& picture = entry.Status == 0 ? readablePicture_ : unreadablePicture_;
-    auto* item = new FileListItem(std::move(entry), picture, paths_);
-    view_->addTopLevelItem(item);
+    const QIcon& picture = entry.Status == 0 ? ReadablePicture : UnreadablePicture;
+    auto* item = new FileListItem(std::move(entry), picture, Paths);
+    View->addTopLevelItem(item);
     return item;
 }
 
 void FileList::DeleteSelected()
 {
     // Rows go one at a time, the first selected one from the top each time.
-    for (qsizetype n = view_->selectedItems().size(); n > 0; --n) {
+    for (qsizetype n = View->selectedItems().size(); n > 0; --n) {
         const int row = FirstSelectedRow();
         if (row < 0)
             break;
-        delete view_->takeTopLevelItem(row);
+        delete View->takeTopLevelItem(row);
     }
 }
 
 void FileList::Clear()
 {
-    view_->clear();
+    View->clear();
 }
 
 bool FileList::SelectAll()
 {
     QItemSelection unselected;
-    for (int row = 0; row < count(); ++row) {
-        if (!isSelected(row))
-            unselected.select(view_->model()->index(row, 0), view_->model()->index(row, 0));
+    for (int row = 0; row < Count(); ++row) {
+        if (!IsSelected(row))
+            unselected.select(View->model()->index(row, 0), View->model()->index(row, 0));
     }
     if (unselected.isEmpty())
         return false;
-    view_->selectionModel()->select(unselected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    View->selectionModel()->select(unselected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     return true;
 }
 
 void FileList::InvertSelection()
 {
-    if (count() == 0)
+    if (Count() == 0)
         return;
-    const QItemSelection all(view_->model()->index(0, 0), view_->model()->index(count() - 1, 0));
-    view_->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    const QItemSelection all(View->model()->index(0, 0), View->model()->index(Count() - 1, 0));
+    View->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
-std::vector<RowView> FileList::Rows() const
+std::vector<ListRow> FileList::Rows() const
 {
-    std::vector<RowView> rows;
-    rows.reserve(size_t(count()));
-    for (int row = 0; row < count(); ++row)
-        rows.push_back(RowView{entryAt(row), isSelected(row)});
+    std::vector<ListRow> rows;
+    rows.reserve(size_t(Count()));
+    for (int row = 0; row < Count(); ++row)
+        rows.push_back(ListRow{EntryAt(row), IsSelected(row)});
     return rows;
 }
 
 int FileList::FirstSelectedRow() const
 {
-    for (int row = 0; row < count(); ++row) {
-        if (isSelected(row))
+    for (int row = 0; row < Count(); ++row) {
+        if (IsSelected(row))
             return row;
     }
     return -1;
@@ -161,23 +161,23 @@ int FileList::FirstSelectedRow() const
 
 int FileList::TopVisibleRow() const
 {
-    if (count() == 0)
+    if (Count() == 0)
         return -1;
-    QTreeWidgetItem* top = view_->itemAt(view_->viewport()->rect().topLeft());
-    return top ? view_->indexOfTopLevelItem(top) : 0;
+    QTreeWidgetItem* top = View->itemAt(View->viewport()->rect().topLeft());
+    return top ? View->indexOfTopLevelItem(top) : 0;
 }
 
 void FileList::Select(int row)
 {
-    if (QTreeWidgetItem* item = itemAt(row))
+    if (QTreeWidgetItem* item = ItemAt(row))
         item->setSelected(true);
 }
 
 TFileParam* FileList::PlaybackPick() const
 {
-    for (int row = 0; row < count(); ++row) {
-        TFileParam* entry = entryAt(row);
-        if (isSelected(row) && entry && entry->Status != 3)
+    for (int row = 0; row < Count(); ++row) {
+        TFileParam* entry = EntryAt(row);
+        if (IsSelected(row) && entry && entry->Status != 3)
             return entry;
     }
     return nullptr;

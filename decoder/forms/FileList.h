@@ -36,8 +36,8 @@ public:
     TFileParam Entry;
 
 private:
-    QIcon picture_;
-    std::shared_ptr<FileListPaths> paths_;
+    QIcon Picture;
+    std::shared_ptr<FileListPaths> Paths;
 };
 
 class FileList {
@@ -46,10 +46,10 @@ public:
 
     explicit FileList(QTreeWidget* view = nullptr);
 
-    int count() const;
+    int Count() const;
     // The entry of a row; null for a row without one.
-    TFileParam* entryAt(int row) const;
-    bool isSelected(int row) const;
+    TFileParam* EntryAt(int row) const;
+    bool IsSelected(int row) const;
     // Writes the state of the row's entry into its State column.
     void ShowState(int row);
 
@@ -63,7 +63,7 @@ public:
     bool SelectAll();
     void InvertSelection();
 
-    std::vector<RowView> Rows() const;
+    std::vector<ListRow> Rows() const;
     // The selected row with the lowest index, or -1.
     int FirstSelectedRow() const;
     // The row shown at the top of the visible area, or -1 for an empty list.
@@ -73,11 +73,11 @@ public:
     TFileParam* PlaybackPick() const;
 
 private:
-    QTreeWidgetItem* itemAt(int row) const;
+    QTreeWidgetItem* ItemAt(int row) const;
 
-    QTreeWidget* view_;
-    std::shared_ptr<FileListPaths> paths_ = std::make_shared<FileListPaths>();
+    QTreeWidget* View;
+    std::shared_ptr<FileListPaths> Paths = std::make_shared<FileListPaths>();
     // Made once: every row shares one of the two.
-    QIcon readablePicture_;
-    QIcon unreadablePicture_;
+    QIcon ReadablePicture;
+    QIcon UnreadablePicture;
 };

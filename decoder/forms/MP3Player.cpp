@@ -5,7 +5,7 @@
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
 #include "ui/MessageBox.h"
-#include "playback/PlaybackTexts.h"
+#include "playback/XaudioPlaybackPlayer.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QGridLayout>
@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString InitialTime = QStringLiteral("00:00:00");
-
 QLabel* centredText(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -33,11 +31,14 @@ QLabel* centredText(const QString& text, QWidget* parent)
 TPlayerForm::TPlayerForm(QWidget* parent, const QString& xaudioPath)
     : QDialog(parent)
 {
-    CreateControls();
     XaudioPlayer = new TXaudioPlayer(this);
     XaudioPlayer->setPriority(3);
     // The component takes the Windows name for this platform's library beside the executable.
     XaudioPlayer->setXaudioPath(xaudioPath.isEmpty() ? QStringLiteral("xaudio.dll") : xaudioPath);
+    Player = std::make_unique<XaudioPlaybackPlayer>(*XaudioPlayer);
+    PlaybackView& view = *this;
+    Run = std::make_unique<PlaybackRun>(*Player, view);
+    CreateControls();
 
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, this, &TPlayerForm::XaudioPlayerNotifyPlayerState);
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, this, &TPlayerForm::XaudioPlayerNotifyInputState);
@@ -121,17 +122,9 @@ void TPlayerForm::CreateControls()
     form->addStretch();
     form->addLayout(bottom);
 
-    ResetTexts();
+    Run->ResetTexts();
     // A dialog border: the size is fixed, at least the designed client area.
     setFixedSize(sizeHint().expandedTo(Scaled(QSize(330, 154), font())));
-}
-
-void TPlayerForm::ResetTexts()
-{
-    StateLabel->setText(QStringLiteral("READY"));
-    TimecodeText->setText(InitialTime);
-    DurationText->setText(InitialTime);
-    StreamParametersText->setText(QStringLiteral("Stream Parameters"));
 }
 
 void TPlayerForm::FormCreate()
@@ -152,100 +145,82 @@ void TPlayerForm::FormShow()
 
 void TPlayerForm::StartPlayback()
 {
-    // The texts of an earlier playback don't belong to this file.
-    ResetTexts();
-    FailureReported = false;
-    PlayCount = static_cast<int32_t>(PlayList.size());
-    PlayIndex = 0;
-    if (PlayCount <= 0)
-        return;
-    const QString path = PlayList.at(0)->FullPath;
-    DirLabel->setPath(path);
-    try {
-        XaudioPlayer->InputOpen(path);
-        InputPending = true;
-    } catch (const XaudioError& error) {
-        const QString text = QString::fromUtf8(error.what());
-        StateLabel->setText(QStringLiteral("Error"));
-        // The box waits until the window is on screen.
-        QTimer::singleShot(0, this, [this, text] { ReportFailure(text); });
-    }
+    Run->StartPlayback(PlayList);
 }
 
 void TPlayerForm::XaudioPlayerNotifyInputState(int State)
 {
-    if (State != 0)
-        return;
-    InputPending = false;
-    // An input that opens after the window was closed is not played.
-    if (isVisible())
-        XaudioPlayer->Play();
+    Run->NotifyInputState(State);
 }
 
 void TPlayerForm::XaudioPlayerNotifyPlayerState(int State)
 {
-    switch (State) {
-    case 0:
-        // The library answers in order: a report before it has taken this playback's input answers
-        // the Stop that closed an earlier playback, and must not close this one.
-        if (InputPending)
-            break;
-        StateLabel->setText(QStringLiteral("Stopped"));
-        if (isVisible())
-            close();
-        break;
-    case 1:
-        StateLabel->setText(QStringLiteral("Playing"));
-        break;
-    case 2:
-        StateLabel->setText(QStringLiteral("Paused"));
-        break;
-    case 3:
-        StateLabel->setText(QStringLiteral("Eof"));
-        ++PlayIndex;
-        if (PlayIndex < PlayCount) {
-            try {
-                XaudioPlayer->InputOpen(PlayList.at(PlayIndex)->FullPath);
-            } catch (const XaudioError&) {
-                // Playback stays at the end of the previous entry.
-            }
-        }
-        // Back to the start, without playing on: the window shows "Eof" until the user stops.
-        XaudioPlayer->InputSeek(0, 1);
-        break;
-    default:
-        break;
-    }
+    Run->NotifyPlayerState(State);
 }
 
 void TPlayerForm::XaudioPlayerNotifyInputTimecode(quint8 Hours, quint8 Minutes, quint8 Seconds, quint8)
 {
-    TimecodeText->setText(FormatTimecode(Hours, Minutes, Seconds));
+    Run->NotifyInputTimecode(Hours, Minutes, Seconds);
 }
 
 void TPlayerForm::XaudioPlayerNotifyStreamDuration(quint32 Duration)
 {
-    DurationText->setText(FormatDuration(Duration));
+    Run->NotifyStreamDuration(Duration);
 }
 
 void TPlayerForm::XaudioPlayerNotifyStreamParameters(quint32 Frequency, qint16 Bitrate, quint8 NbChannels)
 {
-    StreamParametersText->setText(FormatStreamParameters(Frequency, Bitrate, NbChannels));
+    Run->NotifyStreamParameters(Frequency, Bitrate, NbChannels);
 }
 
 void TPlayerForm::XaudioPlayerNotifyError(const QString& Text)
 {
-    InputPending = false; // a refused input is answered with an error
-    ReportFailure(Text);
+    Run->NotifyError(Text);
 }
 
-void TPlayerForm::ReportFailure(const QString& text)
+void TPlayerForm::ShowPath(const QString& path)
 {
-    StateLabel->setText(QStringLiteral("Error"));
-    if (FailureReported || !isVisible())
-        return;
-    FailureReported = true;
+    DirLabel->setPath(path);
+}
+
+void TPlayerForm::ShowState(const QString& text)
+{
+    StateLabel->setText(text);
+}
+
+void TPlayerForm::ShowTimecode(const QString& text)
+{
+    TimecodeText->setText(text);
+}
+
+void TPlayerForm::ShowDuration(const QString& text)
+{
+    DurationText->setText(text);
+}
+
+void TPlayerForm::ShowStreamParameters(const QString& text)
+{
+    StreamParametersText->setText(text);
+}
+
+void TPlayerForm::ShowFailure(const QString& text)
+{
     msgbox::show(this, text, msgbox::ErrorCaption, msgbox::Icon::Error);
+}
+
+bool TPlayerForm::IsShown() const
+{
+    return isVisible();
+}
+
+void TPlayerForm::Close()
+{
+    close();
+}
+
+void TPlayerForm::Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, this, std::move(step));
 }
 
 void TPlayerForm::showEvent(QShowEvent* event)
@@ -278,21 +253,11 @@ void TPlayerForm::done(int result)
 
 void TPlayerForm::FormClose()
 {
-    try {
-        XaudioPlayer->Stop();
-        // The sound device is given back at once: the window may stay hidden for a long time.
-        XaudioPlayer->OutputReset();
-    } catch (const XaudioError&) {
-        // The library can't be used: there is nothing to stop, and the window closes all the same.
-    }
+    Run->Close();
 }
 
 void TPlayerForm::FormDestroy()
 {
-    try {
-        XaudioPlayer->OutputReset();
-    } catch (const XaudioError&) {
-        // Nothing was played.
-    }
+    Run->Release();
     PlayList.clear();
 }

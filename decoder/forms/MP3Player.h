@@ -1,19 +1,22 @@
 #pragma once
 // Playback window: plays the entries of PlayList through the decoding library's default output (the
 // sound card) and shows the player's state, the elapsed time, the duration and the stream's format.
+// What is played and shown is decided by the plain PlaybackRun; the window shows and closes.
+
+#include "playback/PlaybackRun.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <cstdint>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class TDirLabel;
 class TXaudioPlayer;
-struct TFileParam;
+class XaudioPlaybackPlayer;
 
-class TPlayerForm : public QDialog {
+class TPlayerForm : public QDialog, private PlaybackView {
     Q_OBJECT
 public:
     // An empty xaudioPath takes the decoding library "xaudio.dll", as this platform names it.
@@ -32,8 +35,6 @@ public:
     QPushButton* Button1 = nullptr;
     TXaudioPlayer* XaudioPlayer = nullptr;
 
-    int32_t PlayCount = 0;
-    int32_t PlayIndex = 0;
     QList<TFileParam*> PlayList; // filled before the window is shown; the entries are not owned
 
     void XaudioPlayerNotifyPlayerState(int State);
@@ -57,10 +58,18 @@ private:
     void FormShow();
     void FormClose();
     void FormDestroy();
-    void ResetTexts();
-    // Shows the failure in the state line and, once per playback, in an error box.
-    void ReportFailure(const QString& text);
 
-    bool FailureReported = false;
-    bool InputPending = false; // InputOpen sent, its answer not yet come
+    // What the playback shows and does through this window.
+    void ShowPath(const QString& path) override;
+    void ShowState(const QString& text) override;
+    void ShowTimecode(const QString& text) override;
+    void ShowDuration(const QString& text) override;
+    void ShowStreamParameters(const QString& text) override;
+    void ShowFailure(const QString& text) override;
+    bool IsShown() const override;
+    void Close() override;
+    void Later(std::function<void()> step) override;
+
+    std::unique_ptr<XaudioPlaybackPlayer> Player;
+    std::unique_ptr<PlaybackRun> Run;
 };

@@ -1,6 +1,7 @@
 #include "forms/MsgDisp.h"
 
 #include "forms/widgets/FormScale.h"
+#include "forms/widgets/MemoLook.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,10 +24,7 @@ TDispForm::TDispForm(QWidget* parent) : QDialog(parent)
     MessageMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     MessageMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MessageMemo->setBackgroundRole(QPalette::Window);
-    QPalette memoPalette = MessageMemo->palette();
-    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Window));
-    MessageMemo->setPalette(memoPalette);
+    PaintMemoAsWindow(MessageMemo);
 
     chkPromptOption = new QCheckBox(QStringLiteral("Don't show this error message dialog again"), this);
     chkPromptOption->setObjectName(QStringLiteral("chkPromptOption"));

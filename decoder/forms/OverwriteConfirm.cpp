@@ -1,6 +1,7 @@
 #include "forms/OverwriteConfirm.h"
 
 #include "forms/widgets/FormScale.h"
+#include "forms/widgets/Named.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -58,8 +59,7 @@ TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
 
 QPushButton* TConfirmOvwrtForm::AddAnswer(const QString& caption, const char* name, int result)
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
+    auto* button = Named(new QPushButton(caption, this), name);
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     return button;
 }

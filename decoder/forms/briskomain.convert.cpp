@@ -21,8 +21,8 @@ class MainFormEndOfRun : public EndOfRunActions {
 public:
     explicit MainFormEndOfRun(FileList& files) : files(files) {}
 
-    int RowCount() const override { return files.count(); }
-    TFileParam* RowEntry(int row) const override { return files.entryAt(row); }
+    int RowCount() const override { return files.Count(); }
+    TFileParam* RowEntry(int row) const override { return files.EntryAt(row); }
     void ShowRowState(int row, int32_t) override { files.ShowState(row); }
     void PlayDoneSound() override { PlayCompletionSound(); }
     void ShowErrorReport() override { DispForm->Execute(Config->ShowErrorMessage); }
@@ -41,7 +41,7 @@ void TMainForm::ConnectConversion()
 
 void TMainForm::ConvMP3ActionExecute()
 {
-    if (Files.count() == 0) {
+    if (Files.Count() == 0) {
         msgbox::show(this, QStringLiteral("Add MP3 file first, Please."), msgbox::InformationCaption);
         return;
     }
@@ -52,10 +52,7 @@ void TMainForm::ConvMP3ActionExecute()
 
 void TMainForm::ConvertFiles()
 {
-    std::vector<ListRow> rows;
-    for (int row = 0; row < Files.count(); ++row)
-        rows.push_back({Files.entryAt(row), Files.isSelected(row)});
-    std::vector<TFileParam*> runList = CollectRunList(rows);
+    std::vector<TFileParam*> runList = CollectRunList(Files.Rows());
     if (runList.empty())
         return;
 

@@ -1,3 +1,10 @@
+// The main window (TMainForm) as a frame: its controls, showing, resizing and closing, and the commands
+// that live in it (browse, home page, help, options, about). Its other parts: briskomain.actions.cpp
+// (the action list, menus, tool bar and context menu),
+// briskomain.filelist.cpp (adding files, drops, the list's commands and the status bar),
+// briskomain.convert.cpp (Convert), briskomain.playback.cpp (Play) and briskomain.infopanel.cpp
+// (the MP3 information panel).
+
 #include "forms/briskomain.h"
 
 #include "app/BriskoApplication.h"
@@ -10,6 +17,8 @@
 #include "forms/About.h"
 #include "forms/config.h"
 #include "forms/widgets/FormScale.h"
+#include "forms/widgets/MemoLook.h"
+#include "forms/widgets/Named.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,8 +54,7 @@ const Column ListColumns[] = {
 // A panel without bevel on the window's background colour.
 QFrame* NewPanel(QWidget* parent, const char* name)
 {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
+    auto* panel = Named(new QFrame(parent), name);
     panel->setFrameShape(QFrame::NoFrame);
     return panel;
 }
@@ -148,10 +156,7 @@ void TMainForm::CreateControls()
     MPEGInfoMemo->setObjectName(QStringLiteral("MPEGInfoMemo"));
     MPEGInfoMemo->setReadOnly(true);
     MPEGInfoMemo->setFrameShape(QFrame::NoFrame);
-    MPEGInfoMemo->setBackgroundRole(QPalette::Window);
-    QPalette memoPalette = MPEGInfoMemo->palette();
-    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Window));
-    MPEGInfoMemo->setPalette(memoPalette);
+    PaintMemoAsWindow(MPEGInfoMemo);
     MPEGInfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MPEGInfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MPEGInfoMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -94,7 +94,7 @@ void TMainForm::AddFiles(const QStringList& paths)
 {
     if (!Adder.AddFiles(paths))
         return; // joined the add under way, which finishes the list
-    DragHintPanel->setVisible(Files.count() == 0);
+    DragHintPanel->setVisible(Files.Count() == 0);
     FormResize();
     UpdateStatusBar();
 }

@@ -19,7 +19,7 @@ void TMainForm::FileListViewSelectItem(int /*row*/, bool /*selected*/)
         return;
     // The first selected row shows, whichever row changed.
     const int first = Files.FirstSelectedRow();
-    if (const TFileParam* entry = first >= 0 ? Files.entryAt(first) : nullptr)
+    if (const TFileParam* entry = first >= 0 ? Files.EntryAt(first) : nullptr)
         ShowMpegInfo(*entry);
 }
 
@@ -29,7 +29,7 @@ void TMainForm::MpegInfoActionExecute()
     const bool shown = Config->ShowInfoPanel;
     AudioFileInfoPanel->setVisible(shown);
     MpegInfoAction->setChecked(shown);
-    if (shown && Files.count() > 0) {
+    if (shown && Files.Count() > 0) {
         const int first = Files.FirstSelectedRow();
         if (first >= 0)
             FileListViewSelectItem(first, true);

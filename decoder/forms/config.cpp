@@ -4,14 +4,14 @@
 #include "settings/BriskoComm.h"
 #include "app/BriskoIcons.h"
 #include "app/CommandRunner.h"
+#include "conversion/ConversionPlan.h"
 #include "ui/FolderBrowser.h"
 #include "ui/MessageBox.h"
 #include "forms/widgets/FormScale.h"
+#include "forms/widgets/Named.h"
 #include "forms/widgets/TextFields.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -30,13 +30,6 @@ namespace {
 
 constexpr int FolderFieldLimit = 255;
 constexpr int FactorFieldLimit = 3;
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QString SelectDirectory(QWidget* parent, const QString& current)
 {
@@ -192,21 +185,18 @@ void TConfigForm::rabSpecifyOutputFolderClick()
 
 void TConfigForm::Button1Click()
 {
-    const QString typed = edtOutputFolder->text();
-    const QString folder = typed.trimmed();
-    if (!QFileInfo(folder).isDir()) {
-        const int answer = msgbox::show(this,
-                                        QStringLiteral("The output folder '%1' not existing, Do you want create it?").arg(typed),
-                                        msgbox::ConfirmationCaption, msgbox::Icon::Question, msgbox::Buttons::OkCancel);
-        if (answer == msgbox::mrCancel)
-            return;
-        if (folder.isEmpty() || !QDir().mkdir(folder)) {
-            msgbox::show(this, QStringLiteral("The output folder '%1' incorrect, choose one again, please.").arg(typed),
-                         msgbox::ErrorCaption, msgbox::Icon::Error);
+    const FolderCheck folder = PrepareTypedOutputFolder(
+        edtOutputFolder->text(),
+        [this](const QString& question) {
+            return msgbox::show(this, question, msgbox::ConfirmationCaption, msgbox::Icon::Question,
+                                msgbox::Buttons::OkCancel) != msgbox::mrCancel;
+        },
+        [this](const QString& failure) {
+            msgbox::show(this, failure, msgbox::ErrorCaption, msgbox::Icon::Error);
             edtOutputFolder->setFocus();
-            return;
-        }
-    }
+        });
+    if (folder != FolderCheck::Ready)
+        return;
     WholeNumber(edtNormalizeFactor->text()); // reports a bad number and keeps the dialog open
     StoreControls();
     done(msgbox::mrOk);

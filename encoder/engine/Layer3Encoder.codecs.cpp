@@ -3,7 +3,7 @@
 #include "engine/Layer3Encoder.h"
 
 #include "acm/LameCodecDriver.h"
-#include "ui/MessageBeep.h"
+#include "systemsound/SystemSound.h"
 
 bool CLayer3Encoder::FindCodec()
 {
@@ -44,6 +44,6 @@ void CLayer3Encoder::ShowCodecAbout(QWidget* parent)
         acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, parent);
         acmDriverClose(driver);
     } else {
-        msgbox::beep();
+        systemsound::MessageBeep(0);
     }
 }

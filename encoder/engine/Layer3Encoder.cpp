@@ -1,4 +1,8 @@
-// The engine object and its wave input reader.
+// The engine object (CLayer3Encoder) and its wave input reader. Its other parts:
+// Layer3Encoder.codecs.cpp (finding the codec, its edition and about box),
+// Layer3Encoder.formats.cpp (the formats offered for the input and the presets),
+// Layer3Encoder.run.cpp (the encoding run on its worker) and Layer3Encoder.preview.cpp (the preview's
+// worker); StartPreview, which shows the preview dialog, is defined beside it in dialogs/PreviewDlg.cpp.
 
 #include "engine/Layer3Encoder.h"
 

@@ -1,34 +1,89 @@
 #include "testing/MediaFixtures.h"
 
-#include "xaudio/tests/PlayerHarness.h"
+#include <QProcess>
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace {
-std::string replaced(std::string text, const std::string& key, const std::string& value)
+ToolResult runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    return text;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForStarted(30000)) {
+        result.err = process.errorString().toUtf8();
+        return result;
+    }
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
 }
+
+namespace {
+
+QStringList soxArguments(const QString& path, const WaveRecipe& recipe)
+{
+    QStringList arguments = {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(recipe.rate),
+                             QStringLiteral("-c"), QString::number(recipe.channels)};
+    if (recipe.bits)
+        arguments += {QStringLiteral("-b"), QString::number(recipe.bits)};
+    if (recipe.plainPcm)
+        arguments += {QStringLiteral("-t"), QStringLiteral("wavpcm")};
+    arguments += {path, QStringLiteral("synth"), QString::number(recipe.seconds)};
+    return arguments + recipe.synth + recipe.effects;
+}
+
+bool succeeded(const QString& program, const ToolResult& result)
+{
+    if (result.exitCode == 0)
+        return true;
+    ADD_FAILURE() << program.toStdString() << ": " << result.err.toStdString();
+    return false;
+}
+
 } // namespace
 
-std::string shellQuoted(const std::string& text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
+QString makeWave(const QString& path, const WaveRecipe& recipe)
+{
+    succeeded(QStringLiteral("sox"), runTool(QStringLiteral("sox"), soxArguments(path, recipe)));
+    return path;
+}
+
+QString encodeMp3(const QString& wave, const QString& mp3, const QStringList& lameOptions)
+{
+    succeeded(QStringLiteral("lame"),
+              runTool(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + lameOptions + QStringList{wave, mp3}));
+    return mp3;
+}
+
+QString makeMp3(const QString& mp3, const WaveRecipe& source, const QStringList& lameOptions)
+{
+    return encodeMp3(makeWave(mp3 + QStringLiteral(".wav"), source), mp3, lameOptions);
+}
 
 const std::vector<StreamRecipe>& streamRecipes()
 {
+    const auto words = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
+    const auto music = [&](int rate, int channels, double seconds, const char* synth) {
+        // sox's own sample size and header, as the streams were first made.
+        return WaveRecipe{rate, channels, 0, seconds, words(synth), words("vol 0.5"), false};
+    };
     // Music-like sources: chords with a little noise, so that the encoders work for their bits.
     static const std::vector<StreamRecipe> recipes = {
-        {"cbr", "-r 44100 -c 2 {src} synth 4 sine 440 sine 660 pinknoise vol 0.5", "lame --quiet -b 128 {in} {out}"},
-        {"vbr", "-r 44100 -c 2 {src} synth 4 sine 330 sine 880 pinknoise vol 0.5", "lame --quiet -V 2 {in} {out}"},
-        {"mono", "-r 44100 -c 1 {src} synth 3 sine 500 pinknoise vol 0.5", "lame --quiet -m m -b 96 {in} {out}"},
-        {"mpeg2", "-r 22050 -c 2 {src} synth 3 sine 300 sine 450 vol 0.5", "lame --quiet -b 64 {in} {out}"},
-        {"mpeg25", "-r 11025 -c 1 {src} synth 3 sine 200 pinknoise vol 0.5", "lame --quiet -b 32 {in} {out}"},
-        {"layer2", "-r 48000 -c 2 {src} synth 3 sine 440 pinknoise vol 0.5",
-         "ffmpeg -loglevel error -y -i {in} -c:a mp2 -b:a 192k -f mp2 {out}"},
-        {"id3v2", "-r 44100 -c 2 {src} synth 2 sine 700 vol 0.5",
-         "lame --quiet -b 160 --add-id3v2 --tt Title --ta Artist {in} {out}"},
+        {"cbr", music(44100, 2, 4, "sine 440 sine 660 pinknoise"), words("lame --quiet -b 128 {in} {out}")},
+        {"vbr", music(44100, 2, 4, "sine 330 sine 880 pinknoise"), words("lame --quiet -V 2 {in} {out}")},
+        {"mono", music(44100, 1, 3, "sine 500 pinknoise"), words("lame --quiet -m m -b 96 {in} {out}")},
+        {"mpeg2", music(22050, 2, 3, "sine 300 sine 450"), words("lame --quiet -b 64 {in} {out}")},
+        {"mpeg25", music(11025, 1, 3, "sine 200 pinknoise"), words("lame --quiet -b 32 {in} {out}")},
+        {"layer2", music(48000, 2, 3, "sine 440 pinknoise"),
+         words("ffmpeg -loglevel error -y -i {in} -c:a mp2 -b:a 192k -f mp2 {out}")},
+        {"id3v2", music(44100, 2, 2, "sine 700"),
+         words("lame --quiet -b 160 --add-id3v2 --tt Title --ta Artist {in} {out}")},
     };
     return recipes;
 }
@@ -44,13 +99,17 @@ const StreamRecipe& recipe(const std::string& name)
 
 std::string makeStream(const StreamRecipe& recipe, const std::string& folder)
 {
-    const std::string source = folder + "/" + recipe.name + "-source.wav";
-    const std::string stream = folder + "/" + recipe.name + ".mp3";
-    const std::string sox = "sox -n " + replaced(recipe.sox, "{src}", shellQuoted(source));
-    const std::string encode = replaced(replaced(recipe.encoder, "{in}", shellQuoted(source)), "{out}", shellQuoted(stream));
-    if (!run(sox) || !run(encode))
+    const QString base = QString::fromStdString(folder) + u'/' + QString::fromLatin1(recipe.name);
+    const QString source = base + QStringLiteral("-source.wav");
+    const QString stream = base + QStringLiteral(".mp3");
+    QStringList encode = recipe.encoder;
+    encode.replaceInStrings(QStringLiteral("{in}"), source);
+    encode.replaceInStrings(QStringLiteral("{out}"), stream);
+    const QString encoder = encode.takeFirst();
+    if (runTool(QStringLiteral("sox"), soxArguments(source, recipe.source)).exitCode != 0
+        || runTool(encoder, encode).exitCode != 0)
         throw std::runtime_error(std::string("cannot make the stream ") + recipe.name);
-    return stream;
+    return stream.toStdString();
 }
 
 std::vector<std::string> corpusFiles()

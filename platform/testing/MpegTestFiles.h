@@ -1,11 +1,12 @@
 #pragma once
-// Real MPEG audio files for tests, made with sox and lame in a temporary folder, and copies of the
-// shared corpus streams under MP3 names.
+// Real MPEG audio files for tests, made with sox and lame (MediaFixtures.h) in a temporary folder,
+// and copies of the shared corpus streams under MP3 names.
+
+#include "testing/MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,10 +25,7 @@ public:
     QString mp3(const QString& name, const QStringList& lameOptions = {QStringLiteral("-b"), QStringLiteral("128")},
                 double seconds = 1.0, double frequency = 440)
     {
-        const QString wave = this->wave(seconds, frequency);
-        const QString out = prepare(name);
-        run(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} << lameOptions << wave << out);
-        return out;
+        return encodeMp3(wave(seconds, frequency), prepare(name), lameOptions);
     }
 
     // A copy of a stream of the shared corpus.
@@ -60,10 +58,7 @@ private:
     {
         const QString out = dir_.filePath(QStringLiteral("tone-%1-%2.wav").arg(seconds).arg(frequency));
         if (!QFileInfo::exists(out))
-            run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                        QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                                        QStringLiteral("16"), out, QStringLiteral("synth"),
-                                        QString::number(seconds), QStringLiteral("sine"), QString::number(frequency)});
+            makeWave(out, {44100, 2, 16, seconds, {QStringLiteral("sine"), QString::number(frequency)}, {}, false});
         return out;
     }
 
@@ -72,15 +67,6 @@ private:
         const QString out = dir_.filePath(name);
         QDir().mkpath(QFileInfo(out).path());
         return out;
-    }
-
-    static void run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        ASSERT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-        ASSERT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                         << process.readAllStandardError().toStdString();
     }
 
     QTemporaryDir dir_;

@@ -1,8 +1,12 @@
-// GoogleTest main for tests that need a QApplication; runs on the offscreen platform unless told.
+// The one GoogleTest main of every test program: a QApplication on the offscreen platform unless
+// told, which does not quit when the last window closes, and settings in a temporary folder, so no
+// test reads or writes the user's own.
 // The process ends without exit-time destructors: Qt Multimedia 6.4 disconnects its PulseAudio
 // context at static destruction without locking the context's main loop, so a server event arriving
 // then (any client starting or ending a stream on the shared test server makes one) could abort the
 // process inside libpulse after every test has passed.
+#include "testing/TempSettings.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +18,7 @@
 
 int main(int argc, char** argv)
 {
-    int result = 0;
+    int result = 1;
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,7 +26,9 @@ int main(int argc, char** argv)
         // Tests open and close many windows without an event loop of their own to end.
         QApplication::setQuitOnLastWindowClosed(false);
         ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
+        const TempSettings settings;
+        if (settings.isValid())
+            result = RUN_ALL_TESTS();
     }
 #if defined(__SANITIZE_ADDRESS__)
     // _Exit skips the leak check that a sanitized program makes at exit: make it here.

@@ -3,12 +3,12 @@
 // messages to the library's player thread; its notifications come back as these signals, raised on
 // the thread that owns the component through its event loop (so also inside modal dialogs' loops).
 
+#include "xaudio/xaudio.h" // the states the signals carry: XA_PLAYER_..., XA_INPUT_OPENED, XA_OUTPUT_CLOSED
+
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <stdexcept>
-
-struct xa_notification;
 
 // Raised by every operation while the library can't be used, and by Init when it fails.
 class XaudioError : public std::runtime_error {
@@ -45,10 +45,10 @@ public:
     void Stop();
 
 signals:
-    void OnNotifyPlayerState(int state);       // 0 stopped, 1 playing, 2 paused, 3 end of input
-    void OnNotifyInputState(int state);        // 0 opened
+    void OnNotifyPlayerState(int state);       // XA_PLAYER_STOPPED, _PLAYING, _PAUSED, _EOF (end of input)
+    void OnNotifyInputState(int state);        // XA_INPUT_OPENED
     void OnNotifyInputPosition(quint32 offset, quint32 range); // bytes of the input file
-    void OnNotifyOutputState(int state);       // 1 closed
+    void OnNotifyOutputState(int state);       // XA_OUTPUT_CLOSED
     void OnNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void OnNotifyStreamDuration(quint32 seconds);
     void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels); // Hz, kbit/s (VBR: average)

@@ -68,10 +68,10 @@ protected:
         run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
         run->SetRunList(files.list());
         run->StartRun();
-        while (run->fileRunning()) {
-            run->NotifyInputState(isOpened);
+        while (run->IsFileRunning()) {
+            run->NotifyInputState(XA_INPUT_OPENED);
             run->NotifyInputPosition(1, 3);
-            run->NotifyPlayerState(psEndOfInput);
+            run->NotifyPlayerState(XA_PLAYER_EOF);
         }
     }
     QStringList lines() const { return QString::fromStdString(output.str()).split('\n', Qt::SkipEmptyParts); }
@@ -142,11 +142,11 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
     run->SetRunList(files.list());
     run->StartRun();
-    run->NotifyInputState(isOpened);
-    run->NotifyPlayerState(psEndOfInput);
-    run->NotifyInputState(isOpened);
+    run->NotifyInputState(XA_INPUT_OPENED);
+    run->NotifyPlayerState(XA_PLAYER_EOF);
+    run->NotifyInputState(XA_INPUT_OPENED);
     ASSERT_TRUE(run->CloseQuery());
-    EXPECT_FALSE(run->deletePending());
+    EXPECT_FALSE(run->IsDeletePending());
     run->Close();
     ASSERT_EQ(lines().size(), 2) << "none for the file never come to";
     EXPECT_TRUE(lines()[1].endsWith(": aborted"));
@@ -168,13 +168,13 @@ TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
     view->SetEntries(files.list());
     run->SetRunList(files.list());
     run->StartRun();
-    run->NotifyInputState(isOpened);
+    run->NotifyInputState(XA_INPUT_OPENED);
     run->NotifyInputPosition(1, 2);
-    run->NotifyPlayerState(psEndOfInput);
-    run->NotifyInputState(isOpened);
-    run->NotifyPlayerState(psEndOfInput); // c is asked about, then started
-    run->NotifyInputState(isOpened);
-    run->NotifyPlayerState(psEndOfInput);
+    run->NotifyPlayerState(XA_PLAYER_EOF);
+    run->NotifyInputState(XA_INPUT_OPENED);
+    run->NotifyPlayerState(XA_PLAYER_EOF); // c is asked about, then started
+    run->NotifyInputState(XA_INPUT_OPENED);
+    run->NotifyPlayerState(XA_PLAYER_EOF);
     view->EndProgress();
     const QString out = QString::fromStdString(output.str());
     EXPECT_TRUE(out.startsWith("\rFiles 0 of 3 done, 0%\033[K")) << out.toStdString();

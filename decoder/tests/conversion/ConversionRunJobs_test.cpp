@@ -23,8 +23,8 @@ protected:
     }
     void end(int player)
     {
-        run->NotifyInputState(isOpened, player);
-        run->NotifyPlayerState(psEndOfInput, player);
+        run->NotifyInputState(XA_INPUT_OPENED, player);
+        run->NotifyPlayerState(XA_PLAYER_EOF, player);
     }
 
     FakePlayer players[3];
@@ -59,8 +59,8 @@ TEST_F(JobsTest, EachPlayerTakesTheNextEntryAndWhatIsToldKeepsRowOrder)
     end(2);
     EXPECT_EQ(view.settled.size(), 5);
     EXPECT_EQ(view.closesScheduled, 1);
-    EXPECT_EQ(run->doneCount(), 4);
-    EXPECT_EQ(run->startedCount(), 5);
+    EXPECT_EQ(run->GetDoneCount(), 4);
+    EXPECT_EQ(run->GetStartedCount(), 5);
 }
 
 TEST_F(JobsTest, QuestionsComeInRowOrderAndACancelLetsTheFilesUnderWayFinish)
@@ -101,12 +101,12 @@ TEST_F(JobsTest, AbortKeepsEveryFileUnderWayAndCloseStopsEveryPlayer)
     run->Close();
     for (const FakePlayer& player : players)
         EXPECT_EQ(player.calls.mid(player.calls.size() - 3), QStringList({"Stop", "InputClose", "OutputClose"}));
-    EXPECT_TRUE(run->outputClosing());
-    run->NotifyOutputState(osClosed, 0);
-    run->NotifyOutputState(osClosed, 2);
-    EXPECT_TRUE(run->outputClosing()) << "player 1 has not closed yet";
-    run->NotifyOutputState(osClosed, 1);
-    EXPECT_FALSE(run->outputClosing());
+    EXPECT_TRUE(run->IsOutputClosing());
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 0);
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 2);
+    EXPECT_TRUE(run->IsOutputClosing()) << "player 1 has not closed yet";
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 1);
+    EXPECT_FALSE(run->IsOutputClosing());
 }
 
 TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWhatWasDecoded)
@@ -129,20 +129,20 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     EntryFolder::write(f[0].WaveFile, wave(1152));
     EntryFolder::write(f[1].WaveFile, wave(1000));
     for (int player : {0, 1}) {
-        run->NotifyInputState(isOpened, player);
+        run->NotifyInputState(XA_INPUT_OPENED, player);
         run->NotifyInputDecoded(1152, 4, player);
-        run->NotifyPlayerState(psEndOfInput, player);
+        run->NotifyPlayerState(XA_PLAYER_EOF, player);
         EXPECT_EQ(players[player].calls.last(), "OutputClose") << "closed to be looked at";
         EXPECT_EQ(files->entries[size_t(player)]->State, fsConverting) << "not done before it is checked";
     }
-    run->NotifyOutputState(osClosed, 1);
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 1);
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_TRUE(report.lines.isEmpty()) << "b's line waits for a";
-    run->NotifyOutputState(osClosed, 0);
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 0);
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_EQ(report.lines, QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!"}));
-    EXPECT_DOUBLE_EQ(run->secondsWritten(), 1152.0 / 44100);
-    EXPECT_EQ(run->doneCount(), 1);
+    EXPECT_DOUBLE_EQ(run->GetSecondsWritten(), 1152.0 / 44100);
+    EXPECT_EQ(run->GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);
 }
 
@@ -155,14 +155,14 @@ TEST_F(JobsTest, APlayerTakesTheNextFileWhileItsLastOneIsChecked)
     run->StartRun();
     EXPECT_EQ(players[0].calls, QStringList({"OutputOpen wav:" + f[0].WaveFile, "InputOpen " + f[0].FullPath, "Play"}))
         << "played with its input";
-    run->NotifyInputState(isOpened, 0);
+    run->NotifyInputState(XA_INPUT_OPENED, 0);
     EXPECT_EQ(players[0].calls.last(), "Play") << "not played twice";
     run->NotifyInputDecoded(10, 4, 0);
-    run->NotifyPlayerState(psEndOfInput, 0);
+    run->NotifyPlayerState(XA_PLAYER_EOF, 0);
     EXPECT_EQ(players[0].calls.mid(3), QStringList({"OutputClose", "OutputOpen wav:" + f[3].WaveFile,
                                                     "InputOpen " + f[3].FullPath, "Play"}));
     EXPECT_EQ(f[0].State, fsConverting) << "checked once closed";
-    run->NotifyOutputState(osClosed, 0); // a's wave file isn't there: it fails, d runs on
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 0); // a's wave file isn't there: it fails, d runs on
     EXPECT_EQ(f[0].State, fsError);
     EXPECT_EQ(f[3].State, fsConverting);
     EXPECT_EQ(report.lines.size(), 1);

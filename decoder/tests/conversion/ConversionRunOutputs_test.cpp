@@ -71,13 +71,13 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
         ErrorLines report;
         bool overwritePrompt = false;
         ConversionRun run(player, view, report, overwritePrompt);
-        ConnectRun(xaudio, run);
+        library.NotifyTo(&run);
         run.SetRunList({&first, &second});
         run.StartRun();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.closesScheduled > 0; }, 60000));
         run.Finish();
         run.Close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !run.outputClosing(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !run.IsOutputClosing(); }, 60000));
 
         EXPECT_EQ(first.State, fsError) << "reported done";
         ASSERT_EQ(report.lines.size(), 1);

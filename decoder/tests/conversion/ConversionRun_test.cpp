@@ -21,9 +21,9 @@ protected:
     // The library opens the input, plays it to the end.
     void playToEnd()
     {
-        run.NotifyInputState(isOpened);
-        run.NotifyPlayerState(psPlaying);
-        run.NotifyPlayerState(psEndOfInput);
+        run.NotifyInputState(XA_INPUT_OPENED);
+        run.NotifyPlayerState(XA_PLAYER_PLAYING);
+        run.NotifyPlayerState(XA_PLAYER_EOF);
     }
     QStringList opened() const { return player.calls.filter("InputOpen"); }
     std::vector<int> states() const
@@ -50,13 +50,13 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     EXPECT_TRUE(report.lines.isEmpty());
     EXPECT_EQ(player.calls, QStringList({"OutputOpen wav:" + f[0].WaveFile, "InputOpen " + f[0].FullPath}));
     EXPECT_EQ(f[0].State, fsConverting);
-    EXPECT_EQ(run.currentIndex(), 0);
+    EXPECT_EQ(run.GetCurrentIndex(), 0);
 
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.last(), "Play");
     run.NotifyInputPosition(50, 200);
     EXPECT_EQ(view.progress, 100);
-    run.NotifyPlayerState(psEndOfInput);
+    run.NotifyPlayerState(XA_PLAYER_EOF);
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_EQ(view.progress, 0) << "the next file starts at 0";
     playToEnd();
@@ -69,14 +69,14 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     EXPECT_EQ(view.shownFiles, QStringList({"1 of 3: a.mp3", "2 of 3: b.mp3", "3 of 3: c.mp3"}));
     EXPECT_EQ(view.stateText, "EOF");
     EXPECT_EQ(view.closesScheduled, 1);
-    EXPECT_EQ(run.startedCount(), 3);
-    EXPECT_EQ(run.doneCount(), 3);
+    EXPECT_EQ(run.GetStartedCount(), 3);
+    EXPECT_EQ(run.GetDoneCount(), 3);
     EXPECT_TRUE(view.asked.isEmpty());
 
     run.Finish();
     EXPECT_TRUE(run.CloseQuery()) << "a finished run closes without a question";
     EXPECT_EQ(view.abortQuestions, 0);
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     run.Close();
     EXPECT_EQ(player.calls.mid(player.calls.size() - 3), QStringList({"Stop", "InputClose", "OutputClose"}));
 }
@@ -86,7 +86,7 @@ TEST_F(RunTest, PlayerStatesNameTheStateLabel)
     make(1);
     run.StartRun();
     const std::vector<std::pair<int, QString>> cases = {
-        {psStopped, "STOPPED"}, {psPlaying, "Converting in progress"}, {psPaused, "Stop"}, {7, "Stop"}};
+        {XA_PLAYER_STOPPED, "STOPPED"}, {XA_PLAYER_PLAYING, "Converting in progress"}, {XA_PLAYER_PAUSED, "Stop"}, {7, "Stop"}};
     for (const auto& [state, text] : cases) {
         run.NotifyPlayerState(state);
         EXPECT_EQ(view.stateText, text) << state;
@@ -121,7 +121,7 @@ TEST_P(OverwriteTest, AnswersDecideWhatIsStarted)
     view.alwaysOverwrite = c.always;
 
     run.StartRun();
-    while (run.fileRunning())
+    while (run.IsFileRunning())
         playToEnd();
 
     QStringList asked;
@@ -172,12 +172,12 @@ TEST_F(RunTest, CancelAtTheQuestionKeepsTheRestQueued)
     view.overwriteReplies = {mrCancel};
     run.StartRun();
     playToEnd();
-    EXPECT_EQ(run.nextIndex(), 1) << "the cancelled entry is where the run stopped";
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_EQ(run.GetNextIndex(), 1) << "the cancelled entry is where the run stopped";
+    EXPECT_EQ(run.GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);
     run.Finish();
     EXPECT_TRUE(run.CloseQuery());
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     EXPECT_EQ(view.abortQuestions, 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(RunTest, TheQuestionIsAskedAboutTheWavePath)
     view.overwriteReplies = {mrYes};
     run.StartRun();
     EXPECT_EQ(view.asked, QStringList{f[0].WaveFile});
-    EXPECT_EQ(run.lastAnswer(), mrYes);
+    EXPECT_EQ(run.GetLastAnswer(), mrYes);
 }
 
 TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
@@ -210,8 +210,8 @@ TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
     const QString tail = "' can not be create, please checks whether the file in uses by other applications!";
     EXPECT_EQ(report.lines, QStringList({" '" + f[0].WaveFile + tail, " '" + f[1].WaveFile + tail}));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "held") << "testing a wave file doesn't truncate it";
-    EXPECT_EQ(run.startedCount(), 3);
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_EQ(run.GetStartedCount(), 3);
+    EXPECT_EQ(run.GetDoneCount(), 1);
 }
 
 TEST_F(RunTest, CanWriteFile)
@@ -236,12 +236,12 @@ TEST_F(RunTest, ALibraryThatCantBeUsedFailsEveryEntry)
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError}));
     EXPECT_EQ(report.lines, QStringList({"decoder error : " + f[0].FullPath + " (library not loaded)",
                                          "decoder error : " + f[1].FullPath + " (library not loaded)"}));
-    EXPECT_EQ(run.startedCount(), 2);
-    EXPECT_EQ(run.doneCount(), 0);
+    EXPECT_EQ(run.GetStartedCount(), 2);
+    EXPECT_EQ(run.GetDoneCount(), 0);
     EXPECT_EQ(view.closesScheduled, 1);
     run.Finish();
     run.Close(); // the closing calls fail quietly
-    EXPECT_FALSE(run.outputClosing()) << "no close to wait for";
+    EXPECT_FALSE(run.IsOutputClosing()) << "no close to wait for";
 }
 
 TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
@@ -249,16 +249,16 @@ TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
     EntryFolder& f = make(3);
     run.StartRun();
     playToEnd();
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     run.NotifyError("Cannot decode \"" + f[1].FullPath + "\": bad data.");
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_EQ(report.lines, QStringList{"decoder error : " + f[1].FullPath + " (Cannot decode \"" + f[1].FullPath + "\": bad data)"})
         << "the line as it stands, the library's reason after it";
-    EXPECT_EQ(run.currentIndex(), 2);
+    EXPECT_EQ(run.GetCurrentIndex(), 2);
 
-    run.NotifyPlayerState(psEndOfInput); // the failed file's own end comes late
+    run.NotifyPlayerState(XA_PLAYER_EOF); // the failed file's own end comes late
     EXPECT_EQ(f[2].State, fsConverting) << "a late end of the failed file doesn't end the next one";
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_EQ(run.GetDoneCount(), 1);
     playToEnd();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsDone}));
     EXPECT_EQ(view.closesScheduled, 1);
@@ -326,7 +326,7 @@ TEST_F(RunTest, ALaterEntryNeverWritesOverAWaveFileOfThisRun)
                                             "' in this run, '" + f[1].FullPath + "' can not be converted to it!"});
         EXPECT_EQ(opened(), QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[2].FullPath}));
         EXPECT_EQ(view.asked.size(), c.prompt ? 1 : 0) << "asked about a.WAV before the first only";
-        EXPECT_EQ(run.startedCount(), 3);
+        EXPECT_EQ(run.GetStartedCount(), 3);
     }
 }
 
@@ -339,9 +339,9 @@ TEST_F(RunTest, ClosingBeforeAnythingStartedNeedsNoQuestion)
     run.StartRun();
     EXPECT_EQ(view.closesScheduled, 1);
     EXPECT_TRUE(run.CloseQuery()) << "closed during the 200 ms before the timer";
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(view.abortQuestions, 0);
-    EXPECT_EQ(run.startedCount(), 0);
+    EXPECT_EQ(run.GetStartedCount(), 0);
 }
 
 TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
@@ -354,27 +354,27 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     EntryFolder::write(f[0].WaveFile, "RIFF done");
     playToEnd(); // a done; b skipped; c error; d starts
     EntryFolder::write(f[3].WaveFile, "RIFF partial");
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
 
     view.abortAnswer = mrYes;
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(player.calls.filter("Pause").size(), 1);
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(states(), std::vector<int>({fsAbortDeleted, fsIdle, fsError, fsAbortDeleted, fsIdle}));
     EXPECT_EQ(view.entryStates, QStringList({"a.mp3=5", "d.mp3=5"}));
-    EXPECT_TRUE(run.deletePending());
+    EXPECT_TRUE(run.IsDeletePending());
     run.Close();
-    EXPECT_TRUE(run.outputClosing());
+    EXPECT_TRUE(run.IsOutputClosing());
 
-    run.NotifyPlayerState(psEndOfInput); // late events of the stopped file change nothing
-    run.NotifyInputState(isOpened);
+    run.NotifyPlayerState(XA_PLAYER_EOF); // late events of the stopped file change nothing
+    run.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.filter("Play").size(), 2) << "a's and d's";
     EXPECT_EQ(f[3].State, fsAbortDeleted);
 
     EXPECT_TRUE(QFile::exists(f[0].WaveFile)) << "nothing goes before the library has closed the output";
-    run.NotifyOutputState(osClosed);
-    EXPECT_FALSE(run.deletePending());
-    EXPECT_FALSE(run.outputClosing());
+    run.NotifyOutputState(XA_OUTPUT_CLOSED);
+    EXPECT_FALSE(run.IsDeletePending());
+    EXPECT_FALSE(run.IsOutputClosing());
     EXPECT_FALSE(QFile::exists(f[0].WaveFile));
     EXPECT_FALSE(QFile::exists(f[3].WaveFile));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "old");
@@ -387,27 +387,27 @@ TEST_F(RunTest, AbortThenNoKeepsWhatWasWrittenAndMarksTheInterruptedFile)
     make(3);
     run.StartRun();
     playToEnd();
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrNo;
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsAborted, fsIdle}));
     EXPECT_EQ(view.entryStates, QStringList{"b.mp3=4"});
-    EXPECT_FALSE(run.deletePending());
+    EXPECT_FALSE(run.IsDeletePending());
 }
 
 TEST_F(RunTest, AbortThenCancelResumesTheRun)
 {
     EntryFolder& f = make(2);
     run.StartRun();
-    run.NotifyInputState(isOpened);
+    run.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrCancel;
     EXPECT_FALSE(run.CloseQuery());
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     EXPECT_EQ(player.calls.mid(player.calls.size() - 2), QStringList({"Pause", "Play"}));
     EXPECT_EQ(f[0].State, fsConverting);
-    run.NotifyPlayerState(psEndOfInput);
+    run.NotifyPlayerState(XA_PLAYER_EOF);
     playToEnd();
-    EXPECT_EQ(run.doneCount(), 2);
+    EXPECT_EQ(run.GetDoneCount(), 2);
     EXPECT_EQ(view.closesScheduled, 1);
 }
 
@@ -423,16 +423,16 @@ TEST_F(RunTest, AFileEndingDuringTheAbortQuestionWaitsForTheAnswer)
         make(2);
         player.calls.clear();
         run.StartRun();
-        run.NotifyInputState(isOpened);
+        run.NotifyInputState(XA_INPUT_OPENED);
         view.abortAnswer = c.answer;
         view.whileAskingAbort = [this] {
-            run.NotifyPlayerState(psEndOfInput);
+            run.NotifyPlayerState(XA_PLAYER_EOF);
             EXPECT_EQ(opened().size(), 1) << "no file starts while the question is open";
             EXPECT_FALSE(run.CloseQuery()) << "a second close waits for the first question";
         };
         EXPECT_EQ(run.CloseQuery(), c.canClose) << c.answer;
         EXPECT_EQ(states(), c.states) << c.answer;
-        EXPECT_EQ(run.doneCount(), 1);
+        EXPECT_EQ(run.GetDoneCount(), 1);
         EXPECT_EQ(player.calls.filter("Play").size(), 1) << "nothing resumes a file that has ended";
         view.whileAskingAbort = nullptr;
     }
@@ -443,7 +443,7 @@ TEST_F(RunTest, TheInputOpenedDuringTheAbortQuestionStaysPausedUntilCancel)
     make(1);
     run.StartRun();
     view.abortAnswer = mrCancel;
-    view.whileAskingAbort = [this] { run.NotifyInputState(isOpened); };
+    view.whileAskingAbort = [this] { run.NotifyInputState(XA_INPUT_OPENED); };
     EXPECT_FALSE(run.CloseQuery());
     EXPECT_EQ(player.calls.filter("Play").size(), 1) << "only Cancel resumes";
     EXPECT_EQ(player.calls.last(), "Play");
@@ -458,7 +458,7 @@ TEST_F(RunTest, AbortingDuringTheCloseDelayAsksAndKeepsFinishedRowsDone)
     view.abortAnswer = mrNo;
     EXPECT_TRUE(run.CloseQuery());
     EXPECT_EQ(view.abortQuestions, 1);
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_TRUE(player.calls.filter("Pause").isEmpty()) << "nothing is playing";
 }

@@ -34,8 +34,8 @@ protected:
     void startAndFinishFirst()
     {
         run.StartRun();
-        run.NotifyInputState(isOpened);
-        run.NotifyPlayerState(psEndOfInput);
+        run.NotifyInputState(XA_INPUT_OPENED);
+        run.NotifyPlayerState(XA_PLAYER_EOF);
     }
     QStringList finish()
     {
@@ -68,8 +68,8 @@ TEST_F(EndOfRunTest, AFinishedRunWritesRowsPlaysTheSoundAndOpensTheFolder)
 {
     settings.PlaySound = true;
     startAndFinishFirst();
-    run.NotifyInputState(isOpened);
-    run.NotifyPlayerState(psEndOfInput);
+    run.NotifyInputState(XA_INPUT_OPENED);
+    run.NotifyPlayerState(XA_PLAYER_EOF);
     run.Finish();
     EXPECT_EQ(finish(), QStringList({"row 0=3", "row 1=3", "sound", "open " + files.dir.path()}))
         << "no report without failures";

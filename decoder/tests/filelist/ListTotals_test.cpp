@@ -39,10 +39,10 @@ TFileParam Entry(uint32_t seconds, uint8_t status = 0)
 
 TEST(ListTotals, UnreadableRowsCountInFilesButNotInSeconds)
 {
-    const TFileParam readable = Entry(400);
-    const TFileParam other = Entry(354);
-    const TFileParam unreadable = Entry(999, 3);
-    const std::vector<RowView> rows = {{&readable, true}, {&unreadable, true}, {&other, true}, {nullptr, false}};
+    TFileParam readable = Entry(400);
+    TFileParam other = Entry(354);
+    TFileParam unreadable = Entry(999, 3);
+    const std::vector<ListRow> rows = {{&readable, true}, {&unreadable, true}, {&other, true}, {nullptr, false}};
     const ListTotals totals = CalcTotals(rows);
     EXPECT_EQ(totals.RowCount, 4);
     EXPECT_EQ(totals.SelectedCount, 3);
@@ -53,8 +53,8 @@ TEST(ListTotals, UnreadableRowsCountInFilesButNotInSeconds)
 TEST(ListTotals, HoursHaveNoUpperLimit)
 {
     std::vector<TFileParam> entries(25, Entry(3600));
-    std::vector<RowView> rows;
-    for (const TFileParam& entry : entries)
+    std::vector<ListRow> rows;
+    for (TFileParam& entry : entries)
         rows.push_back({&entry, rows.size() < 2});
     const ListTotals totals = CalcTotals(rows);
     EXPECT_EQ(TotalStatusText(totals), u"Total 25 files, 90000 seconds(25:00:00)"_s);

@@ -15,7 +15,7 @@ inline void AbortWhileDecoding(TConvForm& form, const QString& mp3)
 {
     auto playing = std::make_shared<bool>(false);
     QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form, [&form, mp3, playing](int state) {
-        *playing = state == psPlaying && form.dirlabelSource->path() == mp3;
+        *playing = state == XA_PLAYER_PLAYING && form.dirlabelSource->path() == mp3;
     });
     QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyInputPosition, &form,
                      [&form, playing, done = false](quint32 offset, quint32 range) mutable {

@@ -167,8 +167,8 @@ TEST_F(ConvFormTest, ConvertsEveryFileToAWaveFileOfItsLength)
     const ConversionRun& run = convert();
 
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsDone}));
-    EXPECT_EQ(run.doneCount(), 2);
-    EXPECT_FALSE(run.aborted());
+    EXPECT_EQ(run.GetDoneCount(), 2);
+    EXPECT_FALSE(run.IsAborted());
     EXPECT_TRUE(report.lines.isEmpty()) << report.lines.join("\n").toStdString();
     const std::vector<std::tuple<QString, int, int>> formats = {{stereo, 44100, 2}, {mono, 22050, 1}};
     for (size_t i = 0; i < formats.size(); ++i) {
@@ -272,8 +272,8 @@ TEST_F(ConvFormTest, CancelAtTheQuestionEndsTheRunLikeAFinishedOne)
     overwrite.answers = {{msgbox::mrCancel}};
     const ConversionRun& run = convert();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsIdle, fsIdle}));
-    EXPECT_FALSE(run.aborted());
-    EXPECT_EQ(run.doneCount(), 1);
+    EXPECT_FALSE(run.IsAborted());
+    EXPECT_EQ(run.GetDoneCount(), 1);
     EXPECT_TRUE(boxes.isEmpty()) << "no abort question";
     EXPECT_FALSE(QFileInfo::exists(entries[2]->WaveFile));
 }
@@ -313,10 +313,10 @@ TEST_F(ConvFormTest, AbortThenYesDeletesExactlyThisRunsWaveFiles)
     const ConversionRun& run = convert();
     EXPECT_EQ(boxes, QStringList{"confirmation: \r\nYou are abort the conversion, Would you want delete all converted "
                                  "wave file(s)?\r\n"});
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(states(), std::vector<int>({fsAbortDeleted, fsIdle, fsError, fsAbortDeleted, fsIdle}));
     EXPECT_EQ(rowStates, QStringList({"done.mp3=Abort", "current.mp3=Abort"}));
-    EXPECT_FALSE(run.deletePending());
+    EXPECT_FALSE(run.IsDeletePending());
     EXPECT_FALSE(QFileInfo::exists(entries[0]->WaveFile));
     EXPECT_FALSE(QFileInfo::exists(entries[3]->WaveFile));
     EXPECT_EQ(EntryFolder::read(entries[1]->WaveFile), "not this run's");
@@ -335,7 +335,7 @@ TEST_F(ConvFormTest, AbortThenNoKeepsAValidPartialWaveFile)
     AbortWhileDecoding(form, current);
 
     const ConversionRun& run = convert();
-    EXPECT_TRUE(run.aborted());
+    EXPECT_TRUE(run.IsAborted());
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsAborted, fsIdle}));
     EXPECT_EQ(rowStates, QStringList{"current.mp3=Abort"});
     const WaveCheck partial = WaveCheck::Of(entries[1]->WaveFile);
@@ -354,7 +354,7 @@ TEST_F(ConvFormTest, AbortThenCancelGoesOn)
     AbortWhileDecoding(form, current);
     const ConversionRun& run = convert();
     EXPECT_EQ(boxes.size(), 1);
-    EXPECT_FALSE(run.aborted());
+    EXPECT_FALSE(run.IsAborted());
     EXPECT_EQ(states(), std::vector<int>{fsDone});
     EXPECT_EQ(WaveCheck::Of(entries[0]->WaveFile).frames(), ReferenceFrames(current, files.folder()));
 }
@@ -401,7 +401,7 @@ TEST_F(ConvFormTest, FilesTheLibraryCantOpenOrDecodeFailAndTheRunGoesOn)
                                    "\": no MPEG audio frame found)");
     EXPECT_TRUE(report.lines[1].startsWith("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": "))
         << report.lines[1].toStdString();
-    EXPECT_EQ(run.doneCount(), 2);
+    EXPECT_EQ(run.GetDoneCount(), 2);
     EXPECT_FALSE(QFileInfo::exists(entries[1]->WaveFile)) << "a wave file without a sample in it";
     const WaveCheck decoded = WaveCheck::Of(entries[2]->WaveFile);
     EXPECT_TRUE(decoded.sizesAgree()) << "what was decoded before the damage stays, as a valid file";

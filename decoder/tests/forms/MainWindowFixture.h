@@ -31,7 +31,7 @@ protected:
     static QStringList rowNames()
     {
         QStringList names;
-        for (int row = 0; row < files().count(); ++row)
+        for (int row = 0; row < files().Count(); ++row)
             names << view()->topLevelItem(row)->text(ColName);
         return names;
     }

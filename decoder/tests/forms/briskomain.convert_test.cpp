@@ -44,14 +44,14 @@ protected:
         if (unreadableRow >= 0)
             paths.insert(unreadableRow, testFiles.text(u"notaudio.mp3"_s, QByteArray(5000, 'z')));
         MainForm->AddFiles(paths);
-        EXPECT_EQ(files().count(), paths.size());
+        EXPECT_EQ(files().Count(), paths.size());
         return paths;
     }
     static QString stateText(int row) { return view()->topLevelItem(row)->text(ColState); }
     static QStringList stateTexts()
     {
         QStringList texts;
-        for (int row = 0; row < files().count(); ++row)
+        for (int row = 0; row < files().Count(); ++row)
             texts << stateText(row);
         return texts;
     }

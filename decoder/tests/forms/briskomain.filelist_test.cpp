@@ -117,11 +117,11 @@ TEST_F(FileListTest, ANameTypedInTheOpenDialogThatDoesNotExistBecomesAnUnreadabl
         choose(dialog, {u"song0.mp3"_s, u"typed"_s});
     });
     EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u',').toStdString();
-    ASSERT_EQ(files().count(), 2);
-    EXPECT_EQ(files().entryAt(0)->Status, 0);
+    ASSERT_EQ(files().Count(), 2);
+    EXPECT_EQ(files().EntryAt(0)->Status, 0);
     // The dialog's default extension completes the typed name.
-    EXPECT_EQ(files().entryAt(1)->FullPath, testFiles.folder() + u"typed.mp3"_s);
-    EXPECT_EQ(files().entryAt(1)->Status, 3);
+    EXPECT_EQ(files().EntryAt(1)->FullPath, testFiles.folder() + u"typed.mp3"_s);
+    EXPECT_EQ(files().EntryAt(1)->Status, 3);
     EXPECT_EQ(view()->topLevelItem(1)->text(ColTime), u"- -"_s);
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder());
     EXPECT_TRUE(boxes.shown.empty());
@@ -138,7 +138,7 @@ TEST_F(FileListTest, AnM3uThatCannotBeOpenedEndsTheAddCommand)
         QObject::connect(dialog, &QFileDialog::filesSelected, [&] { QFile::remove(list); });
         choose(dialog, {u"song0.mp3"_s, u"list.m3u"_s});
     });
-    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(files().Count(), 0);
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder() + u"before/"_s);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Cannot open file "_s + list);
@@ -151,7 +151,7 @@ TEST_F(FileListTest, APlayListThatIsAPipeEndsTheDropWithItsReasonInsteadOfBlocki
     const QString pipe = testFiles.path(u"pipe.m3u"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_TRUE(drop(urlsOf({songs[0], pipe})));
-    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(files().Count(), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Not a regular file, not read as a playlist: "_s + pipe);
     EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
@@ -178,7 +178,7 @@ TEST_F(FileListTest, CancelledAddChangesNothing)
 {
     Config->LastOpenFolder = testFiles.folder();
     runAdd([](QFileDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(files().Count(), 0);
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder());
     EXPECT_TRUE(MainForm->DragHintPanel->isVisible());
     EXPECT_EQ(totalStatus(), u"Total 0 files, 0 secends(00:00:00) "_s);
@@ -189,7 +189,7 @@ TEST_F(FileListTest, RowsShowTheFileAndOwnTheirEntries)
     const QString song = testFiles.mp3(u"music/tone.mp3"_s, {u"-b"_s, u"128"_s}, 2.0);
     const QString text = testFiles.text(u"music/notes.mp3"_s, QByteArray(3000, 'x'));
     MainForm->AddFiles({song, text});
-    ASSERT_EQ(files().count(), 2);
+    ASSERT_EQ(files().Count(), 2);
 
     const QTreeWidgetItem* readable = view()->topLevelItem(0);
     EXPECT_EQ(readable->text(ColName), u"tone.mp3"_s);
@@ -199,7 +199,7 @@ TEST_F(FileListTest, RowsShowTheFileAndOwnTheirEntries)
     EXPECT_EQ(readable->text(ColState), QString());
     EXPECT_EQ(readable->textAlignment(ColTime) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(picture(readable->icon(ColName)), picture(ReadableRowIcon()));
-    const TFileParam* entry = files().entryAt(0);
+    const TFileParam* entry = files().EntryAt(0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Index, 0);
     EXPECT_EQ(entry->FileName, u"tone.mp3"_s);
@@ -214,8 +214,8 @@ TEST_F(FileListTest, RowsShowTheFileAndOwnTheirEntries)
     EXPECT_EQ(unreadable->text(ColSize), FormatFileSize(3000));
     EXPECT_EQ(picture(unreadable->icon(ColName)), picture(UnreadableRowIcon()));
     EXPECT_NE(picture(ReadableRowIcon()), picture(UnreadableRowIcon()));
-    EXPECT_EQ(files().entryAt(1)->Index, 1);
-    EXPECT_EQ(files().entryAt(1)->Status, 3);
+    EXPECT_EQ(files().EntryAt(1)->Index, 1);
+    EXPECT_EQ(files().EntryAt(1)->Status, 3);
 
     // The unreadable row counts in the files, not in the seconds.
     EXPECT_EQ(totalStatus(), u"Total 2 files, 2 seconds(00:00:02)"_s);
@@ -227,16 +227,16 @@ TEST_F(FileListTest, PathsInTheListAlreadyAreSkippedSilently)
     const QStringList songs = someMp3s(2);
     MainForm->AddFiles({songs[0], songs[1], songs[0]});
     MainForm->AddFiles({songs[1]});
-    EXPECT_EQ(files().count(), 2);
+    EXPECT_EQ(files().Count(), 2);
     EXPECT_EQ(MainForm->FindFile(songs[1]), 1);
     EXPECT_EQ(MainForm->FindFile(testFiles.path(u"other.mp3"_s)), -1);
     // Another spelling is another path on Linux; the same letters in another case too.
     const QString upper = testFiles.copy(songs[0], u"SONG0.mp3"_s);
     MainForm->AddFiles({testFiles.folder() + u"./song0.mp3"_s, upper});
 #ifdef Q_OS_WIN
-    EXPECT_EQ(files().count(), 3);
+    EXPECT_EQ(files().Count(), 3);
 #else
-    EXPECT_EQ(files().count(), 4);
+    EXPECT_EQ(files().Count(), 4);
 #endif
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -248,13 +248,13 @@ TEST_F(FileListTest, TheListHoldsAThousandRows)
     for (int i = 0; i < 999; ++i)
         missing << testFiles.path(u"gone/%1.mp3"_s.arg(i));
     MainForm->AddFiles(missing);
-    ASSERT_EQ(files().count(), 999);
+    ASSERT_EQ(files().Count(), 999);
     ASSERT_TRUE(boxes.shown.empty());
 
     const QStringList songs = someMp3s(3);
     MainForm->AddFiles(songs);
-    EXPECT_EQ(files().count(), 1000);
-    EXPECT_EQ(files().entryAt(999)->FullPath, songs[0]);
+    EXPECT_EQ(files().Count(), 1000);
+    EXPECT_EQ(files().EntryAt(999)->FullPath, songs[0]);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"You should never added more than 1000 files to MP3 list."_s);
     EXPECT_EQ(boxes.shown[0].caption, u"Information"_s);
@@ -262,7 +262,7 @@ TEST_F(FileListTest, TheListHoldsAThousandRows)
     EXPECT_EQ(totalStatus(), u"Total 1000 files, 1 seconds(00:00:01)"_s);
 
     MainForm->AddFiles({songs[2]});
-    EXPECT_EQ(files().count(), 1000);
+    EXPECT_EQ(files().Count(), 1000);
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
@@ -278,8 +278,8 @@ TEST_F(FileListTest, DropsTakeAcceptedFilesInOrderAndExpandPlaylists)
 
     EXPECT_TRUE(drop(urlsOf({songs[1], folder, wave, list, longName}) << QUrl(u"https://example.org/a.mp3"_s)));
     EXPECT_EQ(rowNames(), (QStringList{u"song1.mp3"_s, u"song2.mp3"_s, QString(60, u'x') + u".mp3"_s}));
-    EXPECT_EQ(files().entryAt(2)->FullPath, longName);
-    EXPECT_EQ(files().entryAt(2)->Status, 0);
+    EXPECT_EQ(files().EntryAt(2)->FullPath, longName);
+    EXPECT_EQ(files().EntryAt(2)->Status, 0);
     EXPECT_FALSE(MainForm->DragHintPanel->isVisible());
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -304,7 +304,7 @@ TEST_F(FileListTest, AnM3uThatCannotBeOpenedEndsTheWholeDrop)
     const QStringList songs = someMp3s(2);
     const QString gone = testFiles.path(u"gone.m3u"_s);
     EXPECT_TRUE(drop(urlsOf({songs[0], gone, songs[1]})));
-    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(files().Count(), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Cannot open file "_s + gone);
     EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
@@ -322,7 +322,7 @@ TEST_F(FileListTest, CommandLineAddsAsADropWould)
     MainForm->OpenCommandLineFiles({u"song0.mp3"_s, u"list.pls"_s, u"."_s, u"readme.txt"_s});
     QDir::setCurrent(previous);
     EXPECT_EQ(rowNames(), (QStringList{u"song0.mp3"_s, u"song1.mp3"_s}));
-    EXPECT_EQ(files().entryAt(0)->FullPath, songs[0]);
+    EXPECT_EQ(files().EntryAt(0)->FullPath, songs[0]);
 }
 
 // Two files, 12.5 hours each at 8 kbit/s: a real stream's first frames, the rest of the file sparse.
@@ -357,10 +357,10 @@ TEST_F(FileListTest, DeleteRemovesTheSelectedRowsAndLeavesTheHint)
     EXPECT_EQ(totalStatus(), u"Total 2 files, 2 seconds(00:00:02)"_s);
 
     MainForm->DeleteAction->trigger(); // nothing selected: nothing happens
-    EXPECT_EQ(files().count(), 2);
+    EXPECT_EQ(files().Count(), 2);
     MainForm->SelectAllAction->trigger();
     MainForm->DeleteAction->trigger();
-    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(files().Count(), 0);
     EXPECT_FALSE(MainForm->DragHintPanel->isVisible());
 }
 
@@ -369,7 +369,7 @@ TEST_F(FileListTest, ClearAllEmptiesTheListAndBothTotals)
     MainForm->AddFiles(someMp3s(3));
     selectOnly({0, 2});
     MainForm->ClearAction->trigger();
-    EXPECT_EQ(files().count(), 0);
+    EXPECT_EQ(files().Count(), 0);
     EXPECT_EQ(selectedStatus(), u"selected 0 files, 0 seconds(00:00:00)"_s);
     EXPECT_EQ(totalStatus(), u"Total 0 files, 0 seconds(00:00:00)"_s);
     EXPECT_FALSE(MainForm->DragHintPanel->isVisible());
@@ -384,7 +384,7 @@ TEST_F(FileListTest, SelectAllAndInvertSelection)
     selectOnly({1});
     MainForm->InvertSelectAction->trigger();
     EXPECT_EQ(selectedStatus(), u"selected 3 files, 3 seconds(00:00:03)"_s);
-    EXPECT_FALSE(files().isSelected(1));
+    EXPECT_FALSE(files().IsSelected(1));
 
     MainForm->SelectAllAction->trigger();
     EXPECT_EQ(selectedStatus(), u"selected 4 files, 4 seconds(00:00:04)"_s);
@@ -433,7 +433,7 @@ TEST_F(FileAdderTest, FailedFilesAreSkippedAndListedOnceAfterTheAdd)
         return ReadFileEntry(reader, path);
     };
     EXPECT_TRUE(adder.AddFiles({bad1, good, bad2}));
-    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.Count(), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Error read file: "_s + bad1 + u"\nError read file: "_s + bad2);
     EXPECT_EQ(boxes.shown[0].caption, u"Error"_s);
@@ -452,9 +452,9 @@ TEST_F(FileAdderTest, PathsGivenDuringAnAddJoinIt)
     };
     EXPECT_TRUE(adder.AddFiles({first, last}));
     EXPECT_FALSE(joined);
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.entryAt(1)->FullPath, last);
-    EXPECT_EQ(list.entryAt(2)->FullPath, dropped);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.EntryAt(1)->FullPath, last);
+    EXPECT_EQ(list.EntryAt(2)->FullPath, dropped);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(InfoPanelTest, SwitchingOnShowsTheFirstSelectedOrSelectsTheTopVisibleRow)
     view()->scrollToItem(view()->topLevelItem(20), QAbstractItemView::PositionAtTop);
     ASSERT_EQ(files().TopVisibleRow(), 20);
     togglePanel();
-    EXPECT_TRUE(files().isSelected(20));
+    EXPECT_TRUE(files().IsSelected(20));
     EXPECT_EQ(files().FirstSelectedRow(), 20);
     EXPECT_TRUE(showsRow(20));
     EXPECT_EQ(selectedStatus(), u"selected 1 files, 1 seconds(00:00:01)"_s);

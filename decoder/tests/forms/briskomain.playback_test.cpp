@@ -63,7 +63,7 @@ TEST_F(PlayCommandTest, PlayActionPlaysTheFirstSelectedReadableRow)
     const ShownPlayback seen = whilePlaying([] { MainForm->PlayAction->trigger(); });
     ASSERT_TRUE(seen.shown);
     ASSERT_EQ(seen.playList.size(), 1);
-    EXPECT_EQ(seen.playList[0], files().entryAt(1));
+    EXPECT_EQ(seen.playList[0], files().EntryAt(1));
     EXPECT_EQ(seen.path, songs[0]);
     EXPECT_EQ(seen.state, "Playing");
     EXPECT_FALSE(PlayerForm->isVisible());

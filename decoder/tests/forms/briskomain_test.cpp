@@ -2,6 +2,7 @@
 #include "forms/widgets/FormScale.h"
 #include "app/BriskoApplication.h"
 #include "settings/BriskoComm.h"
+#include "settings/ProductInfo.h"
 #include "app/Forms.h"
 #include "forms/widgets/LinkLabel.h"
 #include "testing/Recorders.h"
@@ -270,14 +271,14 @@ TEST_F(MainFormTest, ExitAndTheCloseBoxBothSave)
     };
     for (const auto& [way, closeWindow] : ways) {
         SCOPED_TRACE(way);
-        QFile::remove(env.briskoIni());
+        QFile::remove(env.iniFile(product::MakerName, product::ProductName));
         forms.reset();
         forms = StartBrisko();
         MainForm->show();
         Config->PlaySound = true;
         Config->LastOpenFolder = QStringLiteral("/music/new/");
         closeWindow();
-        QSettings ini(env.briskoIni(), QSettings::IniFormat);
+        QSettings ini(env.iniFile(product::MakerName, product::ProductName), QSettings::IniFormat);
         EXPECT_EQ(ini.value("1.1/PlaySound").toString(), QStringLiteral("1"));
         EXPECT_EQ(ini.value("1.1/LastOpenFolder").toString(), QStringLiteral("/music/new/"));
         EXPECT_EQ(ini.allKeys().size(), 11);
@@ -287,7 +288,7 @@ TEST_F(MainFormTest, ExitAndTheCloseBoxBothSave)
 TEST_F(MainFormTest, NothingIsStoredBeforeTheWindowCloses)
 {
     Config->PlaySound = true;
-    EXPECT_FALSE(QFile::exists(env.briskoIni()));
+    EXPECT_FALSE(QFile::exists(env.iniFile(product::MakerName, product::ProductName)));
 }
 
 TEST_F(MainFormTest, LaunchOpensTheFavoriteFolderOrElseTheHomeFolder)
@@ -381,7 +382,7 @@ TEST_F(MainFormTest, ConfigurationCancelledRestoresTheTenFieldsOnly)
         EXPECT_EQ(Config->LastOpenFolder, QStringLiteral("/added/"));
         EXPECT_TRUE(Config->ShowInfoPanel);
     }
-    EXPECT_FALSE(QFile::exists(env.briskoIni()));
+    EXPECT_FALSE(QFile::exists(env.iniFile(product::MakerName, product::ProductName)));
 }
 
 TEST_F(MainFormTest, ConfigurationConfirmedKeepsTheChangesUntilTheWindowCloses)
@@ -397,9 +398,9 @@ TEST_F(MainFormTest, ConfigurationConfirmedKeepsTheChangesUntilTheWindowCloses)
     EXPECT_TRUE(Config->SpecifyOutputFolder);
     EXPECT_EQ(Config->OutputFolder, out.path());
     EXPECT_TRUE(Config->PlaySound);
-    EXPECT_FALSE(QFile::exists(env.briskoIni()));
+    EXPECT_FALSE(QFile::exists(env.iniFile(product::MakerName, product::ProductName)));
     MainForm->close();
-    QSettings ini(env.briskoIni(), QSettings::IniFormat);
+    QSettings ini(env.iniFile(product::MakerName, product::ProductName), QSettings::IniFormat);
     EXPECT_EQ(ini.value("1.1/OutputFolder").toString(), out.path());
 }
 

@@ -1,4 +1,5 @@
 #include "settings/BriskoComm.h"
+#include "settings/ProductInfo.h"
 #include "ui/MessageBox.h"
 #include "settings/RegSetEx.h"
 #include "testing/TempSettings.h"
@@ -17,12 +18,12 @@ const QString Group = QStringLiteral("1.1");
 
 QSettings briskoStore(const TempSettings& env)
 {
-    return QSettings(env.briskoIni(), QSettings::IniFormat);
+    return QSettings(env.iniFile(product::MakerName, product::ProductName), QSettings::IniFormat);
 }
 
 void writeRaw(const TempSettings& env, std::initializer_list<std::pair<const char*, QVariant>> values)
 {
-    QSettings ini(env.briskoIni(), QSettings::IniFormat);
+    QSettings ini(env.iniFile(product::MakerName, product::ProductName), QSettings::IniFormat);
     ini.beginGroup(Group);
     for (const auto& [name, value] : values)
         ini.setValue(QString::fromLatin1(name), value);
@@ -58,7 +59,7 @@ TEST(RegSetEx, WithoutCreateKeysAMissingKeyIsNotCreated)
     reg.SetProductName(QStringLiteral("Brisko"));
     reg.CreateKeys = false;
     reg.WriteInteger(Group, QStringLiteral("NormalizeFactor"), 5);
-    EXPECT_FALSE(QFile::exists(env.briskoIni()));
+    EXPECT_FALSE(QFile::exists(env.iniFile(product::MakerName, product::ProductName)));
     EXPECT_EQ(reg.ReadInteger(Group, QStringLiteral("NormalizeFactor"), 42), 42);
 
     reg.CreateKeys = true;
@@ -156,7 +157,7 @@ TEST(TConfig, NumbersAreStoredAsNumbersAndTextsAsTexts)
     config.OutputFolder = QStringLiteral("/music/Rock, Pop/Wave files/");
     config.Save();
 
-    QFile raw(env.briskoIni());
+    QFile raw(env.iniFile(product::MakerName, product::ProductName));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray text = raw.readAll();
     EXPECT_TRUE(text.contains("\nNormalizeFactor=-5\n")) << text.constData();

@@ -37,7 +37,7 @@ QString textOf(const QDialog& dialog, int id)
 // The whole "data" chunk of a wave file.
 QByteArray dataOf(const QString& wave)
 {
-    for (const Chunk& chunk : chunksOf(readAll(wave)))
+    for (const WalkedChunk& chunk : WalkRiff(readAll(wave)))
         if (chunk.id == "data")
             return chunk.data;
     ADD_FAILURE() << "no data chunk in " << wave.toStdString();
@@ -234,7 +234,11 @@ TEST_F(FakeFormatPreviewTest, AFullOutputBudgetEndsTheSliceAtExactlyItsSize)
 
 TEST_F(FakeFormatPreviewTest, AFormatNoDriverDecodesClosesTheDialogSilentlyOnceTheSliceIsMade)
 {
+    // The slice is made in a moment: the worker waits at its first block until the dialog is seen up.
+    InstalledDriver gated(std::make_shared<GatedDriver>(encoder, gate), AcmDriverPosition::First);
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
+        QTRY_VERIFY_WITH_TIMEOUT(gate->reached(), 30000);
+        gate->open();
         awaitEnd(dialog);
         EXPECT_EQ(textOf(dialog, PreviewStatusLabel), Preparing) << "it never played";
     }));

@@ -175,7 +175,7 @@ TEST_F(EncodeRunTest, EmptyDataGivesAnEmptyStream)
 TEST_F(EncodeRunTest, DataShorterThanItsHeaderEndsNormallyWithABarForItsWholeSize)
 {
     // One second of sound under a header that claims 200 MiB: more blocks than 16 bits count.
-    const QByteArray samples = chunksOf(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 1))).back().data;
+    const QByteArray samples = WalkRiff(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 1))).back().data;
     const std::uint32_t claimed = 200u << 20;
     const QString input = path(QStringLiteral("short.wav"));
     writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"data", samples, claimed}}));

@@ -3,45 +3,18 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-ToolResult runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ToolResult result;
-    if (!process.waitForStarted(30000)) {
-        result.err = process.errorString().toUtf8();
-        return result;
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(300000);
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
-
 QString makeWave(const QTemporaryDir& dir, const QString& name, int rate, int channels, int bits, double seconds,
                  const QStringList& synth)
 {
-    const QString path = dir.filePath(name);
-    QStringList arguments = {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
-                             QString::number(channels), QStringLiteral("-b"), QString::number(bits),
-                             QStringLiteral("-t"), QStringLiteral("wavpcm"), path, QStringLiteral("synth"),
-                             QString::number(seconds)};
-    arguments += synth;
     // Some headroom, so that no sample clips.
-    arguments += {QStringLiteral("gain"), QStringLiteral("-3")};
-    const auto result = runTool(QStringLiteral("sox"), arguments);
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    return path;
+    return makeWave(dir.filePath(name),
+                    {rate, channels, bits, seconds, synth, {QStringLiteral("gain"), QStringLiteral("-3")}, true});
 }
 
 QString makeSpeech(const QTemporaryDir& dir, const QString& name, int rate, int channels, int bits)
@@ -116,18 +89,6 @@ QByteArray riffFile(const QByteArray& formType, const std::vector<Chunk>& chunks
     return QByteArray("RIFF") + le32(static_cast<std::uint32_t>(contents.size())) + contents;
 }
 
-std::vector<Chunk> chunksOf(const QByteArray& riff)
-{
-    std::vector<Chunk> chunks;
-    qsizetype at = 12;
-    while (at + 8 <= riff.size()) {
-        const std::uint32_t size = le32At(riff, at + 4);
-        chunks.push_back({riff.mid(at, 4), riff.mid(at + 8, size), size});
-        at += 8 + size + (size & 1);
-    }
-    return chunks;
-}
-
 QByteArray pcmFmt(int rate, int channels, int bits, int tag)
 {
     const int align = channels * bits / 8;
@@ -142,7 +103,7 @@ std::optional<Decoded> decodedWave(const QString& wavePath)
 {
     const QByteArray file = readAll(wavePath);
     Decoded decoded;
-    for (const Chunk& chunk : chunksOf(file)) {
+    for (const WalkedChunk& chunk : WalkRiff(file)) {
         if (chunk.id == "fmt " && chunk.data.size() >= 16) {
             decoded.channels = qFromLittleEndian<std::uint16_t>(chunk.data.constData() + 2);
             decoded.rate = static_cast<int>(le32At(chunk.data, 4));

@@ -1,9 +1,12 @@
 #pragma once
-// Fixtures and checks for the encoder's tests: wave files made with sox and espeak-ng, hand-made
-// RIFF files, decoding with ffmpeg and mpg123, and an engine driver that records what it is told.
+// Fixtures and checks for the encoder's tests: wave files made with sox (MediaFixtures.h) and
+// espeak-ng, hand-made RIFF files, decoding with ffmpeg and mpg123, and an engine driver that
+// records what it is told.
 
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"
+#include "testing/MediaFixtures.h"
+#include "testing/WaveCheck.h"
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -18,16 +21,8 @@
 #include <optional>
 #include <vector>
 
-struct ToolResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-ToolResult runTool(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-
 // A plain PCM wave file (format tag 1 at any sample size) from sox's synth effect, for example
-// {"sine", "440"} or {"whitenoise"}.
+// {"sine", "440"} or {"whitenoise"}, 3 dB below full scale.
 QString makeWave(const QTemporaryDir& dir, const QString& name, int rate, int channels, int bits, double seconds,
                  const QStringList& synth = {QStringLiteral("sine"), QStringLiteral("440")});
 // Speech by espeak-ng, converted to the given PCM format.
@@ -47,8 +42,6 @@ struct Chunk {
 };
 // A RIFF file of `formType` with the chunks in order, each padded to an even length.
 QByteArray riffFile(const QByteArray& formType, const std::vector<Chunk>& chunks);
-// The top-level chunks of a RIFF file's contents, as written (sizes from their headers).
-std::vector<Chunk> chunksOf(const QByteArray& riff);
 QByteArray pcmFmt(int rate, int channels, int bits, int tag = 1);
 
 struct Decoded {

@@ -14,11 +14,9 @@ namespace {
 // An MP3 of a tone of `frequency` Hz (see MonitorRecorder.h for the frequencies taken).
 std::string toneStream(const QTemporaryDir& dir, int frequency, double seconds)
 {
-    const std::string source = dir.filePath("tone.wav").toStdString(), stream = dir.filePath("tone.mp3").toStdString();
-    EXPECT_TRUE(run("sox -n -r 44100 -c 2 " + shellQuoted(source) + " synth " + std::to_string(seconds) + " sine "
-                    + std::to_string(frequency) + " vol 0.5 && lame --quiet -b 128 " + shellQuoted(source) + " "
-                    + shellQuoted(stream)));
-    return stream;
+    const WaveRecipe tone{44100, 2, 0, seconds, {QStringLiteral("sine"), QString::number(frequency)},
+                          {QStringLiteral("vol"), QStringLiteral("0.5")}, false};
+    return makeMp3(dir.filePath("tone.mp3"), tone).toStdString();
 }
 
 // Waits for a notice while this thread's event loop runs (the audio layer may need it).

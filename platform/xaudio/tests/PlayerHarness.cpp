@@ -101,3 +101,11 @@ std::string readFile(const std::string& path)
 }
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}

@@ -53,3 +53,5 @@ private:
 std::string readFile(const std::string& path);
 // Runs a command line through the shell; true when it exits with 0.
 bool run(const std::string& command);
+// `text` as one word of a shell command line.
+std::string shellQuoted(const std::string& text);

@@ -1,6 +1,7 @@
 // A player's control messages and notifications, through the library's C entry points.
 #include "xaudio/tests/PlayerHarness.h"
 #include "testing/MediaFixtures.h"
+#include "testing/WaveCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,30 +19,26 @@ struct WaveHeader {
     size_t dataBytes = 0;
 };
 
-// Reads a WAVE file's header and checks that its sizes agree with the file's length.
+// Reads a WAVE file's 44-byte header and checks that its sizes agree with the file's length.
 WaveHeader waveHeader(const std::string& path)
 {
-    const std::string wav = readFile(path);
+    const WaveCheck check = WaveCheck::Of(QString::fromStdString(path));
     WaveHeader header;
-    if (wav.size() < 44 || wav.compare(0, 4, "RIFF") || wav.compare(8, 8, "WAVEfmt ") || wav.compare(36, 4, "data"))
+    if (!check.riff || check.dataOffset != 44)
         return header;
-    const auto le32 = [&](size_t at) {
-        const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + at);
-        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
-    };
-    header.channels = static_cast<unsigned char>(wav[22]);
-    header.rate = static_cast<unsigned>(le32(24));
-    header.dataBytes = le32(40);
-    header.valid = le32(4) == wav.size() - 8 && header.dataBytes == wav.size() - 44;
+    header.channels = unsigned(check.channels);
+    header.rate = unsigned(check.sampleRate);
+    header.dataBytes = size_t(check.dataSize);
+    header.valid = check.sizesAgree();
     return header;
 }
 
 std::string longStream(const std::string& folder, int seconds)
 {
-    const std::string source = folder + "/long.wav", stream = folder + "/long.mp3";
-    EXPECT_TRUE(run("sox -n -r 44100 -c 2 " + shellQuoted(source) + " synth " + std::to_string(seconds)
-                    + " sine 440 pinknoise vol 0.5 && lame --quiet -b 128 " + shellQuoted(source) + " " + shellQuoted(stream)));
-    return stream;
+    const WaveRecipe music{44100, 2, 0, double(seconds),
+                           {QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("pinknoise")},
+                           {QStringLiteral("vol"), QStringLiteral("0.5")}, false};
+    return makeMp3(QString::fromStdString(folder + "/long.mp3"), music).toStdString();
 }
 
 std::string reference(const std::string& stream, const std::string& wav)

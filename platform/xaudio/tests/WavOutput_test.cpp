@@ -2,6 +2,7 @@
 // the tags of a tagged stream after the samples.
 #include "xaudio/tests/PlayerHarness.h"
 #include "testing/MediaFixtures.h"
+#include "testing/WaveCheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,17 +17,12 @@ std::string referenceWave(const std::string& stream, const std::string& wav)
     return readFile(wav);
 }
 
-// A little-endian size of a WAVE file's header: the RIFF size at 4, the data size at 40.
-size_t wavSize(const std::string& wav, size_t at)
-{
-    if (wav.size() < 44 || wav.compare(36, 4, "data") != 0)
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(wav.data() + at);
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
-}
-
 // The data size that a WAVE file's header tells.
-size_t wavDataBytes(const std::string& wav) { return wavSize(wav, 40); }
+size_t wavDataBytes(const std::string& wav)
+{
+    const WaveCheck check = WaveCheck::OfBytes(QByteArray::fromStdString(wav));
+    return check.riff && check.dataOffset == 44 ? size_t(check.dataSize) : 0;
+}
 
 void expectSameAsReference(const std::string& stream, const QTemporaryDir& dir)
 {
@@ -42,7 +38,7 @@ void expectSameAsReference(const std::string& stream, const QTemporaryDir& dir)
     EXPECT_TRUE(actual.compare(8, expected.size() - 8, expected, 8) == 0) << stream << ": the WAVE files differ";
     const std::string trailer = actual.substr(std::min(samplesEnd, actual.size()));
     EXPECT_TRUE(trailer.empty() || trailer.compare(0, 4, "LIST") == 0) << stream;
-    EXPECT_EQ(wavSize(actual, 4), actual.size() - 8) << stream;
+    EXPECT_TRUE(WaveCheck::OfBytes(QByteArray::fromStdString(actual)).sizesAgree()) << stream;
 }
 
 class MadeStream : public testing::TestWithParam<std::string> {};

@@ -205,9 +205,10 @@ TEST(XaudioPlayer, UnreadableInputIsErrorEvent)
 TEST(XaudioPlayer, DestroyingMidFileLeavesValidWaveAndAllowsNewComponent)
 {
     QTemporaryDir dir;
-    const std::string source = dir.filePath("long.wav").toStdString(), stream = dir.filePath("long.mp3").toStdString();
-    ASSERT_TRUE(run("sox -n -r 44100 -c 2 " + shellQuoted(source) + " synth 200 sine 440 vol 0.5 && lame --quiet -b 128 "
-                    + shellQuoted(source) + " " + shellQuoted(stream)));
+    const WaveRecipe tone{44100, 2, 0, 200, {QStringLiteral("sine"), QStringLiteral("440")},
+                          {QStringLiteral("vol"), QStringLiteral("0.5")}, false};
+    const std::string stream = makeMp3(dir.filePath("long.mp3"), tone).toStdString();
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const QString wav = dir.filePath("out.wav");
     {
         TXaudioPlayer player;
