@@ -38,8 +38,8 @@ extern char** environ;
 namespace {
 
 constexpr int kFiles = 20;
-constexpr int kSources = 4;     // distinct recordings, copied under 20 names
-constexpr int kSeconds = 90;    // each
+constexpr int kSources = 4;  // distinct recordings, copied under 20 names
+constexpr int kSeconds = 90; // each
 constexpr int kRounds = 9;
 
 void Fail(const char* what)
@@ -78,10 +78,11 @@ QStringList MakeFiles(const QDir& folder)
     for (int i = 0; i < kSources; ++i) {
         const QString wave = folder.filePath(QStringLiteral("source%1.wav").arg(i));
         const QString mp3 = folder.filePath(QStringLiteral("source%1.mp3").arg(i));
-        if (QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", wave, "synth", QString::number(kSeconds),
-                                      "sine", QString::number(220 + 55 * i), "sine", QString::number(330 + 40 * i),
-                                      "pinknoise", "vol", "0.5"}) != 0 ||
-            QProcess::execute("lame", {"--quiet", "-b", "128", wave, mp3}) != 0)
+        if (QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", wave, "synth", QString::number(kSeconds), "sine",
+                                      QString::number(220 + 55 * i), "sine", QString::number(330 + 40 * i), "pinknoise",
+                                      "vol", "0.5"})
+                != 0
+            || QProcess::execute("lame", {"--quiet", "-b", "128", wave, mp3}) != 0)
             Fail("cannot make the MP3 files (sox, lame)");
         QFile::remove(wave);
         sources << mp3;
@@ -137,10 +138,11 @@ double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
     bool overwritePrompt = false;
     int ended = 0;
     std::chrono::steady_clock::time_point lastEnd;
-    const auto connection = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form, [&](int state) {
-        if (state == XA_PLAYER_EOF && ++ended == kFiles)
-            lastEnd = std::chrono::steady_clock::now();
-    });
+    const auto connection = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, &form,
+                                             [&](int state) {
+                                                 if (state == XA_PLAYER_EOF && ++ended == kFiles)
+                                                     lastEnd = std::chrono::steady_clock::now();
+                                             });
     const auto start = std::chrono::steady_clock::now();
     const ConversionRun& run = form.Execute(runList, errors, overwritePrompt);
     const auto closed = std::chrono::steady_clock::now();
@@ -156,7 +158,8 @@ double CommandLineRun(const QStringList& files)
     std::ostringstream discarded;
     int status = 0;
     const double seconds = TimeOf([&] {
-        status = RunConvertCommand(QStringList{"--convert", "--jobs", "1", "--overwrite"} + files, discarded, nullptr, false);
+        status = RunConvertCommand(QStringList{"--convert", "--jobs", "1", "--overwrite"} + files, discarded, nullptr,
+                                   false);
     });
     if (status != 0)
         Fail("the command line's run failed");
@@ -188,16 +191,21 @@ int main(int argc, char** argv)
     Spawn(command); // the files into the page cache
     for (int round = 0; round < kRounds; ++round) {
         const bool ours = round % 2 == 0; // which of a pair goes first
-        const auto programRun = [&] { program.push_back(FreshRun(files, [&] { return TimeOf([&] { Spawn(command); }); })); };
+        const auto programRun = [&] {
+            program.push_back(FreshRun(files, [&] { return TimeOf([&] { Spawn(command); }); }));
+        };
         const auto referenceRun = [&] { reference.push_back(FreshRun(files, [&] { return TimeOf(mpg123); })); };
         const auto windowRun = [&] {
             double closeDelay = 0;
             window.push_back(FreshRun(files, [&] { return WindowRun(form, files, closeDelay); }));
             closeDelays.push_back(closeDelay);
         };
-        const auto commandLineRun = [&] { commandLine.push_back(FreshRun(files, [&] { return CommandLineRun(files); })); };
-        for (const auto& run : ours ? std::vector<std::function<void()>>{programRun, referenceRun, windowRun, commandLineRun}
-                                    : std::vector<std::function<void()>>{referenceRun, programRun, commandLineRun, windowRun})
+        const auto commandLineRun = [&] {
+            commandLine.push_back(FreshRun(files, [&] { return CommandLineRun(files); }));
+        };
+        for (const auto& run :
+             ours ? std::vector<std::function<void()>>{programRun, referenceRun, windowRun, commandLineRun}
+                  : std::vector<std::function<void()>>{referenceRun, programRun, commandLineRun, windowRun})
             run();
     }
     RemoveWaves(files);

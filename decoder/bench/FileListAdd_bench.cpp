@@ -24,13 +24,20 @@ namespace {
 constexpr int kFiles = 1000;
 constexpr int kRounds = 5;
 constexpr double kTarget = 1.5;
-constexpr int kTaggedEvery = 10;            // every tenth file carries a cover picture in front
+constexpr int kTaggedEvery = 10; // every tenth file carries a cover picture in front
 constexpr int kCoverBytes = 256 * 1024;
 
 // Real streams of the shared corpus: MPEG 1 and 2 Layer III, constant and variable bit rate.
 const char* const kStreams[] = {
-    "l3-he_32khz.bit", "l3-he_44khz.bit", "l3-he_48khz.bit", "l3-si.bit", "l3-test45.bit", "l3-test46.bit",
-    "M2L3_bitrate_22_all.bit", "l3-nonstandard-sin1k0db_lame_vbrtag.bit", "performance/MEANDR_PHASE90.mp3",
+    "l3-he_32khz.bit",
+    "l3-he_44khz.bit",
+    "l3-he_48khz.bit",
+    "l3-si.bit",
+    "l3-test45.bit",
+    "l3-test46.bit",
+    "M2L3_bitrate_22_all.bit",
+    "l3-nonstandard-sin1k0db_lame_vbrtag.bit",
+    "performance/MEANDR_PHASE90.mp3",
     "performance/MIPSTest.mp3",
 };
 
@@ -59,9 +66,8 @@ public:
     {
         painted->installEventFilter(this);
         ticker_.setInterval(5);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] {
-            longestGapMs = std::max(longestGapMs, sinceTick_.restart());
-        });
+        QObject::connect(&ticker_, &QTimer::timeout,
+                         [this] { longestGapMs = std::max(longestGapMs, sinceTick_.restart()); });
     }
     void start()
     {
@@ -107,7 +113,8 @@ int main(int argc, char** argv)
     const QByteArray cover = CoverTag(kCoverBytes);
     QStringList paths;
     for (int i = 0; i < kFiles; ++i) {
-        const QString source = QStringLiteral(MPEG_CORPUS_DIR "/") + QString::fromLatin1(kStreams[i % std::size(kStreams)]);
+        const QString source = QStringLiteral(MPEG_CORPUS_DIR "/")
+                             + QString::fromLatin1(kStreams[i % std::size(kStreams)]);
         const QString path = dir.filePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         QFile in(source);
         QFile out(path);
@@ -175,7 +182,7 @@ int main(int argc, char** argv)
     std::printf("  AddFiles into the main list  %8.3f s  %7.1f us a file\n", addTime, addTime * 1e6 / kFiles);
     std::printf("  ratio add/reader             %8.2f    (target <= %.2f: %s)\n", ratio, kTarget,
                 ratio <= kTarget ? "met" : "NOT MET");
-    std::printf("  during the add: %d repaints of the list, longest wait between event-loop turns %lld ms\n",
-                paints, static_cast<long long>(longestGapMs));
+    std::printf("  during the add: %d repaints of the list, longest wait between event-loop turns %lld ms\n", paints,
+                static_cast<long long>(longestGapMs));
     return 0;
 }

@@ -79,8 +79,10 @@ int main(int argc, char** argv)
     const double peer = readTime + filesTime;
     const double ratio = collectTime / peer;
     std::printf("a playlist of %d distinct MP3 files, from the page cache (best of %d):\n", kEntries, kRounds);
-    std::printf("  reading the playlist file            %8.3f s  %6.1f us an entry\n", readTime, readTime * 1e6 / kEntries);
-    std::printf("  the reader on every file it names    %8.3f s  %6.1f us an entry\n", filesTime, filesTime * 1e6 / kEntries);
+    std::printf("  reading the playlist file            %8.3f s  %6.1f us an entry\n", readTime,
+                readTime * 1e6 / kEntries);
+    std::printf("  the reader on every file it names    %8.3f s  %6.1f us an entry\n", filesTime,
+                filesTime * 1e6 / kEntries);
     std::printf("  collecting it for brisko --convert   %8.3f s  %6.1f us an entry\n", collectTime,
                 collectTime * 1e6 / kEntries);
     std::printf("  ratio collect/playlist read          %8.2f\n", collectTime / readTime);

@@ -35,7 +35,10 @@ bool ReadAnswer(std::istream& in, QString& answer)
 }
 
 ConsoleView::ConsoleView(std::ostream& out, std::istream* in, OverwriteRule rule, bool live)
-    : out(out), in(in), rule(rule), live(live)
+    : out(out)
+    , in(in)
+    , rule(rule)
+    , live(live)
 {
     clock.start();
 }
@@ -68,7 +71,10 @@ void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count)
         progress.FileEnded(*position, entry.State == fsDone);
     ClearProgress();
     out << Local(QStringLiteral("File %1 of %2. %3% %4 -> %5: %6")
-                     .arg(number).arg(count).arg(percent, 3).arg(entry.FullPath, entry.WaveFile, Outcome(entry.State)))
+                     .arg(number)
+                     .arg(count)
+                     .arg(percent, 3)
+                     .arg(entry.FullPath, entry.WaveFile, Outcome(entry.State)))
         << '\n';
     DrawProgress(true);
 }
@@ -170,13 +176,14 @@ RunTally TallyRun(const ConversionRun& run, int unreadable)
 
 QString SummaryLine(const RunTally& tally, bool interrupted)
 {
-    QString line = QStringLiteral("%1 done, %2 skipped, %3 failed.").arg(tally.done).arg(tally.skipped).arg(tally.failed);
+    QString line =
+        QStringLiteral("%1 done, %2 skipped, %3 failed.").arg(tally.done).arg(tally.skipped).arg(tally.failed);
     if (interrupted) {
         if (tally.abortedWaves.isEmpty())
             line += QStringLiteral(" Interrupted; the files written so far are kept.");
         else
-            line += " Interrupted; the files written so far are kept, '" + tally.abortedWaves.join("', '") +
-                    (tally.abortedWaves.size() == 1 ? "' as a partial WAV file." : "' as partial WAV files.");
+            line += " Interrupted; the files written so far are kept, '" + tally.abortedWaves.join("', '")
+                  + (tally.abortedWaves.size() == 1 ? "' as a partial WAV file." : "' as partial WAV files.");
     }
     return line;
 }

@@ -58,7 +58,8 @@ ConvertCollection CollectInputs(const QStringList& inputs)
             TFileParam entry = ReadFileEntry(reader, path);
             if (entry.Status == 3) {
                 collection.failures << (QFileInfo::exists(path) ? "Not MPEG audio, left out: "
-                                                                : "No such file, left out: ") + path;
+                                                                : "No such file, left out: ")
+                                           + path;
             } else {
                 listed.insert(key);
                 collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));

@@ -40,8 +40,8 @@ bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString&
     err << Local(question) << " [y/N] ";
     err.flush();
     QString answer;
-    return ReadAnswer(*terminal, answer) && (answer.compare(u"y", Qt::CaseInsensitive) == 0 ||
-                                             answer.compare(u"yes", Qt::CaseInsensitive) == 0);
+    return ReadAnswer(*terminal, answer)
+        && (answer.compare(u"y", Qt::CaseInsensitive) == 0 || answer.compare(u"yes", Qt::CaseInsensitive) == 0);
 }
 
 // One player of the library a job, each with its own decoding thread.
@@ -112,7 +112,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         rows.push_back({entry.get(), false});
     std::vector<TFileParam*> runList = CollectRunList(rows);
 
-    const QString folder = options->outputFolder ? WithTrailingSeparator(AbsolutePath(*options->outputFolder)) : QString();
+    const QString folder = options->outputFolder ? WithTrailingSeparator(AbsolutePath(*options->outputFolder))
+                                                 : QString();
     if (options->outputFolder && !runList.empty()) {
         const FolderCheck check = PrepareOutputFolder(
             folder, [&](const QString& question) { return ConfirmOnTerminal(err, terminal, question); },

@@ -39,7 +39,8 @@ void Scan(const QString& folder, const QString& subfolder, FolderScan& scan)
         if (IsMpegFile(file.fileName()))
             scan.files.push_back({QDir::toNativeSeparators(file.absoluteFilePath()), subfolder});
     }
-    const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, byName);
+    const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                    byName);
     for (const QFileInfo& child : folders) {
         if (child.isSymLink())
             continue;

@@ -8,14 +8,18 @@ constexpr int ExitUsage = 2;
 
 // The toolkit takes these from the command line itself (with one dash or two); the first group
 // is followed by a value.
-const QStringList ToolkitOptionsWithValue = {
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"), QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
-    QStringLiteral("geometry"), QStringLiteral("qwindowtitle"), QStringLiteral("title"),
-    QStringLiteral("qwindowicon"), QStringLiteral("icon"), QStringLiteral("style"), QStringLiteral("stylesheet"),
-    QStringLiteral("session"), QStringLiteral("display"), QStringLiteral("name"), QStringLiteral("visual")};
-const QStringList ToolkitFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
-                                  QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("testability")};
+const QStringList ToolkitOptionsWithValue = {QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+                                             QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+                                             QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+                                             QStringLiteral("geometry"),      QStringLiteral("qwindowtitle"),
+                                             QStringLiteral("title"),         QStringLiteral("qwindowicon"),
+                                             QStringLiteral("icon"),          QStringLiteral("style"),
+                                             QStringLiteral("stylesheet"),    QStringLiteral("session"),
+                                             QStringLiteral("display"),       QStringLiteral("name"),
+                                             QStringLiteral("visual")};
+const QStringList ToolkitFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                  QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                  QStringLiteral("sync"),    QStringLiteral("testability")};
 
 enum class Argument { File, EndOfOptions, Help, Version, ToolkitFlag, ToolkitOptionWithValue, Unknown };
 
@@ -59,11 +63,9 @@ std::optional<int> RunUsageCommand(const QStringList& arguments, QTextStream& ou
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         switch (Classify(arguments[i])) {
-        case Argument::EndOfOptions:
-            return std::nullopt;
+        case Argument::EndOfOptions: return std::nullopt;
         case Argument::File:
-        case Argument::ToolkitFlag:
-            break;
+        case Argument::ToolkitFlag: break;
         case Argument::ToolkitOptionWithValue:
             ++i; // its value, whatever it looks like
             break;

@@ -75,15 +75,17 @@ int ProgressPosition(quint32 offset, quint32 range, int span)
     return int(std::min<qint64>(position, span));
 }
 
-ConversionRun::ConversionRun(ConversionPlayer& player, ConversionView& view, ErrorReport& report,
-                             bool& overwritePrompt)
+ConversionRun::ConversionRun(ConversionPlayer& player, ConversionView& view, ErrorReport& report, bool& overwritePrompt)
     : ConversionRun(std::vector<ConversionPlayer*>{&player}, view, report, overwritePrompt)
 {
 }
 
 ConversionRun::ConversionRun(std::vector<ConversionPlayer*> players, ConversionView& view, ErrorReport& report,
                              bool& overwritePrompt, RunOptions options)
-    : View(view), Report(report), OverwritePrompt(overwritePrompt), Options(options)
+    : View(view)
+    , Report(report)
+    , OverwritePrompt(overwritePrompt)
+    , Options(options)
 {
     for (ConversionPlayer* player : players)
         Slots.push_back(Slot{player});
@@ -180,15 +182,15 @@ int ConversionRun::StartNextFile(int player)
     TFileParam& entry = *RunList[size_t(NextIndex)];
     int result = srStarted;
     if (writtenFrom) {
-        Fail(entry, " '" + entry.WaveFile + "' is the wave file of '" + writtenFrom->FullPath +
-                        "' in this run, '" + entry.FullPath + "' can not be converted to it!");
+        Fail(entry, " '" + entry.WaveFile + "' is the wave file of '" + writtenFrom->FullPath + "' in this run, '"
+                        + entry.FullPath + "' can not be converted to it!");
         result = srCantWrite;
     } else if (ownSource) {
         Fail(entry, " '" + entry.WaveFile + "' is the MPEG file itself, it can not be overwritten!");
         result = srCantWrite;
     } else if (!CanWriteFile(entry.WaveFile)) {
-        Fail(entry, " '" + entry.WaveFile +
-                        "' can not be create, please checks whether the file in uses by other applications!");
+        Fail(entry, " '" + entry.WaveFile
+                        + "' can not be create, please checks whether the file in uses by other applications!");
         result = srCantWrite;
     } else {
         try {
@@ -300,15 +302,9 @@ void ConversionRun::NotifyPlayerState(int state, int player)
     if (!slot)
         return;
     switch (state) {
-    case XA_PLAYER_STOPPED:
-        View.ShowPlayerState(QStringLiteral("STOPPED"));
-        break;
-    case XA_PLAYER_PLAYING:
-        View.ShowPlayerState(QStringLiteral("Converting in progress"));
-        break;
-    case XA_PLAYER_PAUSED:
-        View.ShowPlayerState(QStringLiteral("Stop"));
-        break;
+    case XA_PLAYER_STOPPED: View.ShowPlayerState(QStringLiteral("STOPPED")); break;
+    case XA_PLAYER_PLAYING: View.ShowPlayerState(QStringLiteral("Converting in progress")); break;
+    case XA_PLAYER_PAUSED: View.ShowPlayerState(QStringLiteral("Stop")); break;
     case XA_PLAYER_EOF:
         // Only the file being converted can end, once its input is open; a late end of a file that
         // failed or was closed comes before the next file's input opens.
@@ -316,8 +312,7 @@ void ConversionRun::NotifyPlayerState(int state, int player)
             return;
         EndOfInput(*slot);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -33,7 +33,7 @@ public:
 };
 
 struct OverwriteReply {
-    int answer = 0;              // Yes 6, Yes to All 10, No 7, No to All 9, Cancel 2
+    int answer = 0;               // Yes 6, Yes to All 10, No 7, No to All 9, Cancel 2
     bool alwaysOverwrite = false; // "Always overwrite" was ticked when the question closed
 };
 
@@ -73,8 +73,8 @@ struct RunOptions {
 enum StartResult : int32_t {
     srNothingStarted = 0, // the list is used up, or the user cancelled
     srStarted = 1,
-    srCantWrite = 2,      // the wave file can't be written
-    srDecoderError = 3,   // a call to the decoding library failed
+    srCantWrite = 2,    // the wave file can't be written
+    srDecoderError = 3, // a call to the decoding library failed
 };
 
 // Bar position for a library position: offset out of range over a bar of `span` steps, truncated,
@@ -158,8 +158,8 @@ private:
         int32_t checkIndex = -1;
         quint64 checkFrames = 0;
         quint32 checkBlockAlign = 0;
-        int closesAsked = 0;      // output closes asked that the library hasn't told of yet
-        bool closing = false;     // Close() asked it to close its output
+        int closesAsked = 0;  // output closes asked that the library hasn't told of yet
+        bool closing = false; // Close() asked it to close its output
     };
 
     // Starts files on the free players; ScheduleClose once nothing runs and nothing more will start.
@@ -204,8 +204,8 @@ private:
     std::vector<QStringList> PendingLines;
     enum Settlement : char { NotSettled, Told, Silent };
     std::vector<Settlement> Settled;
-    int32_t SettledCount = 0;    // entries told, from the first
-    int32_t ConsideredCount = 0; // entries shown to the face, from the first
+    int32_t SettledCount = 0;         // entries told, from the first
+    int32_t ConsideredCount = 0;      // entries shown to the face, from the first
     std::vector<double> EntrySeconds; // of the files checked as done
     double SecondsWritten = 0;
     // The wave files this run has started writing, by their links-followed paths, with the entry of each.

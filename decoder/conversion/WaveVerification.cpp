@@ -22,7 +22,8 @@ WaveFileFacts ReadWaveFacts(const QString& path)
         return facts;
     facts.fileSize = file.size();
     char head[12];
-    if (!ReadAt(file, 0, head, sizeof head) || QByteArrayView(head, 4) != "RIFF" || QByteArrayView(head + 8, 4) != "WAVE")
+    if (!ReadAt(file, 0, head, sizeof head) || QByteArrayView(head, 4) != "RIFF"
+        || QByteArrayView(head + 8, 4) != "WAVE")
         return facts;
     facts.riffSize = qFromLittleEndian<quint32>(head + 4);
     bool format = false;
@@ -60,7 +61,10 @@ std::optional<VerifiedWave> VerifyWaveFile(const QString& path, quint64 frames, 
     else if (facts.riffSize != facts.fileSize - 8 || !facts.tiled)
         failure = " '" + path + "' does not hold the sizes of its contents after its conversion!";
     else if (facts.dataSize != expected || quint32(facts.blockAlign) != blockAlign)
-        failure = QStringLiteral(" '%1' holds %2 bytes of samples, but %3 were decoded!").arg(path).arg(facts.dataSize).arg(expected);
+        failure = QStringLiteral(" '%1' holds %2 bytes of samples, but %3 were decoded!")
+                      .arg(path)
+                      .arg(facts.dataSize)
+                      .arg(expected);
     else
         return VerifiedWave{facts.sampleRate > 0 ? double(frames) / facts.sampleRate : 0.0};
     return std::nullopt;

@@ -7,14 +7,14 @@
 
 // What a wave file's chunk headers say. Only the headers are read, never the samples.
 struct WaveFileFacts {
-    bool wave = false;       // "RIFF" of form "WAVE" with a "fmt " chunk before "data"
+    bool wave = false; // "RIFF" of form "WAVE" with a "fmt " chunk before "data"
     qint64 fileSize = 0;
-    qint64 riffSize = -1;    // as stored
+    qint64 riffSize = -1; // as stored
     int channels = 0;
     int sampleRate = 0;
     int blockAlign = 0;
-    qint64 dataSize = -1;    // as stored
-    bool tiled = false;      // the chunks, "data" among them, end exactly where the file does
+    qint64 dataSize = -1; // as stored
+    bool tiled = false;   // the chunks, "data" among them, end exactly where the file does
 };
 
 WaveFileFacts ReadWaveFacts(const QString& path);

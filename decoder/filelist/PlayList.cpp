@@ -22,12 +22,12 @@ PlayListOpenError::PlayListOpenError(const std::string& text)
 }
 
 PlayListRefused::PlayListRefused(Reason reason, const QString& path)
-    : PlayListOpenError((reason == Reason::NotARegularFile
-                             ? QStringLiteral("Not a regular file, not read as a playlist: %1")
-                             : QStringLiteral("Playlist larger than %1 MiB, not read: %2")
-                                   .arg(MaxPlayListBytes / (1024 * 1024)))
-                            .arg(path)
-                            .toStdString())
+    : PlayListOpenError(
+        (reason == Reason::NotARegularFile
+             ? QStringLiteral("Not a regular file, not read as a playlist: %1")
+             : QStringLiteral("Playlist larger than %1 MiB, not read: %2").arg(MaxPlayListBytes / (1024 * 1024)))
+            .arg(path)
+            .toStdString())
 {
 }
 

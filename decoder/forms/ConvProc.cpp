@@ -25,7 +25,8 @@ constexpr int OutputCloseWaitMs = 2000;
 
 } // namespace
 
-TConvForm::TConvForm(QWidget* parent) : QDialog(parent)
+TConvForm::TConvForm(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

@@ -24,16 +24,11 @@ QVariant FileListItem::data(int column, int role) const
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::DisplayRole) {
         switch (column) {
-        case ColName:
-            return Entry.FileName;
-        case ColTime:
-            return Entry.Status == 0 ? FormatPlayTime(Entry.Info.Duration) : QStringLiteral("- -");
-        case ColSize:
-            return FormatFileSize(Entry.Info.FileLength);
-        case ColPath:
-            return FolderOf(Entry.FullPath);
-        default:
-            break;
+        case ColName: return Entry.FileName;
+        case ColTime: return Entry.Status == 0 ? FormatPlayTime(Entry.Info.Duration) : QStringLiteral("- -");
+        case ColSize: return FormatFileSize(Entry.Info.FileLength);
+        case ColPath: return FolderOf(Entry.FullPath);
+        default: break;
         }
     }
     return QTreeWidgetItem::data(column, role);

@@ -42,10 +42,8 @@ TPlayerForm::TPlayerForm(QWidget* parent, const QString& xaudioPath)
 
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyPlayerState, this, &TPlayerForm::XaudioPlayerNotifyPlayerState);
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, this, &TPlayerForm::XaudioPlayerNotifyInputState);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputTimecode, this,
-            &TPlayerForm::XaudioPlayerNotifyInputTimecode);
-    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyStreamDuration, this,
-            &TPlayerForm::XaudioPlayerNotifyStreamDuration);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyInputTimecode, this, &TPlayerForm::XaudioPlayerNotifyInputTimecode);
+    connect(XaudioPlayer, &TXaudioPlayer::OnNotifyStreamDuration, this, &TPlayerForm::XaudioPlayerNotifyStreamDuration);
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyStreamParameters, this,
             &TPlayerForm::XaudioPlayerNotifyStreamParameters);
     connect(XaudioPlayer, &TXaudioPlayer::OnNotifyError, this, &TPlayerForm::XaudioPlayerNotifyError);
@@ -86,9 +84,8 @@ void TPlayerForm::CreateControls()
     DurationText->setObjectName("DurationText");
     StreamParametersText = new QLabel(this);
     StreamParametersText->setObjectName("StreamParametersText");
-    StreamParametersText->setFixedWidth(StreamParametersText->fontMetrics().horizontalAdvance(
-                                            QStringLiteral("48000 Hz, 2 Channel, 448 kbps"))
-                                        + 8);
+    StreamParametersText->setFixedWidth(
+        StreamParametersText->fontMetrics().horizontalAdvance(QStringLiteral("48000 Hz, 2 Channel, 448 kbps")) + 8);
 
     Button1 = new QPushButton(QStringLiteral("&Stop"), this);
     Button1->setObjectName("Button1");

@@ -10,7 +10,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TDispForm::TDispForm(QWidget* parent) : QDialog(parent)
+TDispForm::TDispForm(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Message"));
     resize(Scaled(QSize(393, 359), font()));

@@ -11,7 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent) : QDialog(parent)
+TConfirmOvwrtForm::TConfirmOvwrtForm(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Confirm overwrite existing file(s)"));
     setFixedSize(Scaled(QSize(538, 188), font()));

@@ -19,7 +19,10 @@ namespace {
 
 class MainFormEndOfRun : public EndOfRunActions {
 public:
-    explicit MainFormEndOfRun(FileList& files) : files(files) {}
+    explicit MainFormEndOfRun(FileList& files)
+        : files(files)
+    {
+    }
 
     int RowCount() const override { return files.Count(); }
     TFileParam* RowEntry(int row) const override { return files.EntryAt(row); }
@@ -61,11 +64,10 @@ void TMainForm::ConvertFiles()
             Config->OutputFolder,
             [this](const QString& question) {
                 return msgbox::show(this, question, msgbox::ConfirmationCaption, msgbox::Icon::Question,
-                                    msgbox::Buttons::OkCancel) == msgbox::mrOk;
+                                    msgbox::Buttons::OkCancel)
+                    == msgbox::mrOk;
             },
-            [this](const QString& failure) {
-                msgbox::show(this, failure, msgbox::ErrorCaption, msgbox::Icon::Error);
-            });
+            [this](const QString& failure) { msgbox::show(this, failure, msgbox::ErrorCaption, msgbox::Icon::Error); });
         if (folder != FolderCheck::Ready)
             return;
     }

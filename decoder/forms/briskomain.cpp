@@ -44,11 +44,8 @@ struct Column {
 };
 
 const Column ListColumns[] = {
-    {"Name", 150, Qt::AlignLeft},
-    {"Time", 55, Qt::AlignRight},
-    {"Size", 55, Qt::AlignRight},
-    {"Path", 120, Qt::AlignLeft},
-    {"State", 80, Qt::AlignLeft},
+    {"Name", 150, Qt::AlignLeft}, {"Time", 55, Qt::AlignRight}, {"Size", 55, Qt::AlignRight},
+    {"Path", 120, Qt::AlignLeft}, {"State", 80, Qt::AlignLeft},
 };
 
 // A panel without bevel on the window's background colour.
@@ -63,7 +60,8 @@ QFrame* NewPanel(QWidget* parent, const char* name)
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
-    , Adder(Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this)
+    , Adder(
+          Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this)
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
@@ -209,7 +207,8 @@ void TMainForm::FormShow()
     FirstShown = true;
     Config = std::make_unique<TConfig>();
     Config->Load();
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromUtf8(product::ProductTitle), QString::fromUtf8(product::MakerName)));
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(QString::fromUtf8(product::ProductTitle), QString::fromUtf8(product::MakerName)));
     Application::SetTitle(QString::fromUtf8(product::ProductTitle));
     Application::SetHelpFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brisko.html")));
     AudioFileInfoPanel->setVisible(Config->ShowInfoPanel);

@@ -43,9 +43,8 @@ void SetStatusText(QLabel* panel, const QString& text)
 void TMainForm::ConnectFileList()
 {
     Files = FileList(FileListView);
-    new FileDropFilter(FileListView->viewport(), [this](const QStringList& names) {
-        RunCommand([&] { AppMessage(names); });
-    });
+    new FileDropFilter(FileListView->viewport(),
+                       [this](const QStringList& names) { RunCommand([&] { AppMessage(names); }); });
     // Every single change of a row's selection runs the handler.
     connect(FileListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {

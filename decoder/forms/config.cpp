@@ -51,7 +51,8 @@ TConfigForm::TConfigForm(QWidget* parent)
     Image1->setScaledContents(true);
 
     GroupBox = Named(new QGroupBox(QStringLiteral("Output Folder:"), this), "GroupBox");
-    rabSameInputFolder = Named(new QRadioButton(QStringLiteral("Same as input file folder"), GroupBox), "rabSameInputFolder");
+    rabSameInputFolder = Named(new QRadioButton(QStringLiteral("Same as input file folder"), GroupBox),
+                               "rabSameInputFolder");
     rabSpecifyOutputFolder = Named(new QRadioButton(QStringLiteral("Folder"), GroupBox), "rabSpecifyOutputFolder");
     edtOutputFolder = Named(new QLineEdit(GroupBox), "edtOutputFolder");
     edtOutputFolder->setMaxLength(FolderFieldLimit);
@@ -76,11 +77,14 @@ TConfigForm::TConfigForm(QWidget* parent)
     favoriteRow->addWidget(edtFavoriteBrowsFolder, 1);
     favoriteRow->addWidget(Button3);
 
-    chkbOverwritePrompt = Named(new QCheckBox(QStringLiteral("Prompt for overwrite existing files"), this), "chkbOverwritePrompt");
-    chkbShowErrorMessage = Named(new QCheckBox(QStringLiteral("Show errors message box"), this), "chkbShowErrorMessage");
+    chkbOverwritePrompt = Named(new QCheckBox(QStringLiteral("Prompt for overwrite existing files"), this),
+                                "chkbOverwritePrompt");
+    chkbShowErrorMessage = Named(new QCheckBox(QStringLiteral("Show errors message box"), this),
+                                 "chkbShowErrorMessage");
 
     // The normalize settings pass through unseen: they are stored but applied nowhere.
-    chkbNormalizeVolume = Named(new QCheckBox(QStringLiteral("Normalize all output wave to (%)"), this), "chkbNormalizeVolume");
+    chkbNormalizeVolume = Named(new QCheckBox(QStringLiteral("Normalize all output wave to (%)"), this),
+                                "chkbNormalizeVolume");
     edtNormalizeFactor = Named(new QLineEdit(QStringLiteral("100"), this), "edtNormalizeFactor");
     edtNormalizeFactor->setMaxLength(FactorFieldLimit);
     UpDown1 = Named(new QSpinBox(this), "UpDown1");
@@ -88,14 +92,16 @@ TConfigForm::TConfigForm(QWidget* parent)
     UpDown1->setSingleStep(5);
     UpDown1->setValue(100);
     UpDown1->setWrapping(false);
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) { edtNormalizeFactor->setText(QString::number(value)); });
+    connect(UpDown1, &QSpinBox::valueChanged, this,
+            [this](int value) { edtNormalizeFactor->setText(QString::number(value)); });
     chkbNormalizeVolume->hide();
     edtNormalizeFactor->hide();
     UpDown1->hide();
 
     chkbPlaySound = Named(new QCheckBox(QStringLiteral("Play a sound when conversion done"), this), "chkbPlaySound");
     chkbPromptCheckOption = Named(
-        new QCheckBox(QStringLiteral("Prompt check options when begin conversion process"), this), "chkbPromptCheckOption");
+        new QCheckBox(QStringLiteral("Prompt check options when begin conversion process"), this),
+        "chkbPromptCheckOption");
 
     Bevel1 = Named(new QFrame(this), "Bevel1");
     Bevel1->setFrameShape(QFrame::HLine);
@@ -125,9 +131,12 @@ TConfigForm::TConfigForm(QWidget* parent)
     layout->addLayout(buttonRow);
     setFixedSize(sizeHint().expandedTo(Scaled(QSize(377, 348), font())));
 
-    connect(rabSameInputFolder, &QRadioButton::clicked, this, [this] { RunCommand([this] { rabSpecifyOutputFolderClick(); }); });
-    connect(rabSpecifyOutputFolder, &QRadioButton::clicked, this, [this] { RunCommand([this] { rabSpecifyOutputFolderClick(); }); });
-    connect(btnOutFolderBrows, &QPushButton::clicked, this, [this] { RunCommand([this] { btnOutFolderBrowsClick(); }); });
+    connect(rabSameInputFolder, &QRadioButton::clicked, this,
+            [this] { RunCommand([this] { rabSpecifyOutputFolderClick(); }); });
+    connect(rabSpecifyOutputFolder, &QRadioButton::clicked, this,
+            [this] { RunCommand([this] { rabSpecifyOutputFolderClick(); }); });
+    connect(btnOutFolderBrows, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { btnOutFolderBrowsClick(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { RunCommand([this] { Button3Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { RunCommand([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, &TConfigForm::reject);
@@ -189,7 +198,8 @@ void TConfigForm::Button1Click()
         edtOutputFolder->text(),
         [this](const QString& question) {
             return msgbox::show(this, question, msgbox::ConfirmationCaption, msgbox::Icon::Question,
-                                msgbox::Buttons::OkCancel) != msgbox::mrCancel;
+                                msgbox::Buttons::OkCancel)
+                != msgbox::mrCancel;
         },
         [this](const QString& failure) {
             msgbox::show(this, failure, msgbox::ErrorCaption, msgbox::Icon::Error);

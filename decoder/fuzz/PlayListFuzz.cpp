@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& path : ExpandPlayLists(lists))
         FUZZ_CHECK(IsMpegFile(path) && QFileInfo(path).isFile());
 
-    const QString text = DecodePlayListText(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text = DecodePlayListText(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const ProfileFile profile(text);
     const QString section = QStringLiteral("playlist");
     for (const auto& [key, value] : profile.sectionValues(section)) {

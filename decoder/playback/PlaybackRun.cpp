@@ -10,7 +10,8 @@ const QString InitialTime = QStringLiteral("00:00:00");
 } // namespace
 
 PlaybackRun::PlaybackRun(PlaybackPlayer& player, PlaybackView& view)
-    : Player(player), View(view)
+    : Player(player)
+    , View(view)
 {
 }
 
@@ -66,12 +67,8 @@ void PlaybackRun::NotifyPlayerState(int state)
         if (View.IsShown())
             View.Close();
         break;
-    case XA_PLAYER_PLAYING:
-        View.ShowState(QStringLiteral("Playing"));
-        break;
-    case XA_PLAYER_PAUSED:
-        View.ShowState(QStringLiteral("Paused"));
-        break;
+    case XA_PLAYER_PLAYING: View.ShowState(QStringLiteral("Playing")); break;
+    case XA_PLAYER_PAUSED: View.ShowState(QStringLiteral("Paused")); break;
     case XA_PLAYER_EOF:
         View.ShowState(QStringLiteral("Eof"));
         ++PlayIndex;
@@ -85,8 +82,7 @@ void PlaybackRun::NotifyPlayerState(int state)
         // Back to the start, without playing on: the face shows "Eof" until the user stops.
         Player.InputSeek(0, 1);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -6,7 +6,10 @@
 
 class XaudioPlaybackPlayer : public PlaybackPlayer {
 public:
-    explicit XaudioPlaybackPlayer(TXaudioPlayer& player) : Player(player) {}
+    explicit XaudioPlaybackPlayer(TXaudioPlayer& player)
+        : Player(player)
+    {
+    }
 
     void InputOpen(const QString& name) override { Player.InputOpen(name); }
     void InputSeek(quint32 offset, quint32 range) override { Player.InputSeek(offset, range); }

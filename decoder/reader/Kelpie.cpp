@@ -29,12 +29,11 @@ constexpr int32_t kSampleRates[4][4] = {
     {0, 0, 0, 0}, {44100, 48000, 32000, 0}, {22050, 24000, 16000, 0}, {11025, 12000, 8000, 0}};
 
 // kbit/s by bit-rate index: MPEG 1.0 Layers I, II, III; MPEG 2.0 and 2.5 Layer I, Layers II and III.
-constexpr int16_t kBitRates[5][16] = {
-    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
-    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
-    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
-    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+constexpr int16_t kBitRates[5][16] = {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+                                      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+                                      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+                                      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+                                      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
 
 std::function<void()>& DispatchHook()
 {
@@ -85,7 +84,8 @@ int32_t DosDateTime(const QDateTime& stamp)
     const QDate date = local.date();
     const QTime time = local.time();
     const uint32_t packedDate = uint32_t(date.year() - 1980) << 9 | uint32_t(date.month()) << 5 | uint32_t(date.day());
-    const uint32_t packedTime = uint32_t(time.hour()) << 11 | uint32_t(time.minute()) << 5 | uint32_t(time.second() / 2);
+    const uint32_t packedTime = uint32_t(time.hour()) << 11 | uint32_t(time.minute()) << 5
+                              | uint32_t(time.second() / 2);
     return static_cast<int32_t>(packedDate << 16 | packedTime);
 }
 
@@ -93,8 +93,8 @@ int32_t DosDateTime(const QDateTime& stamp)
 
 bool IsMPEGAudio(const TMPEGAudioInfo& info)
 {
-    return info.FileLength > 5 && info.Version != 0 && info.Layer != 0 && info.FileDateTime != 0
-        && info.BitRate >= -1 && info.BitRate != 0 && info.SampleRate > 0;
+    return info.FileLength > 5 && info.Version != 0 && info.Layer != 0 && info.FileDateTime != 0 && info.BitRate >= -1
+        && info.BitRate != 0 && info.SampleRate > 0;
 }
 
 bool DecodeFrameHeader(uint32_t header, TMPEGAudioInfo& info)

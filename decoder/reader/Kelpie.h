@@ -34,7 +34,7 @@ struct TMPEGAudioInfo {
     bool ErrorProtection = false;
     bool Padding = false;
     uint16_t FrameLength = 0; // a Xing average above 65,535 is held as 65,535
-    QString FullPath;        // the whole path
+    QString FullPath;         // the whole path
     int32_t FileDateTime = 0; // packed DOS date and time of the last write
 };
 

@@ -9,7 +9,10 @@ class CLayer3Encoder;
 
 class CEncoderApp {
 public:
-    explicit CEncoderApp(CLayer3Encoder& engine) : m_engine(engine) {}
+    explicit CEncoderApp(CLayer3Encoder& engine)
+        : m_engine(engine)
+    {
+    }
 
     // `arguments` as QCoreApplication::arguments() gives them; the first after the program's name
     // is an input file. Returns the exit status.

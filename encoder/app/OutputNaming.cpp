@@ -12,7 +12,8 @@ QString DefaultOutputName(const QString& inputPath, const QString& conversionDir
         return QDir(conversionDir).filePath(baseName + (writeWave ? QStringLiteral(".wav") : QStringLiteral(".mp3")));
     }
     if (inputPath.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
-        return inputPath.chopped(4) + (writeWave ? QStringLiteral(" Layer-3") + inputPath.right(4) : QStringLiteral(".mp3"));
+        return inputPath.chopped(4)
+             + (writeWave ? QStringLiteral(" Layer-3") + inputPath.right(4) : QStringLiteral(".mp3"));
     return inputPath + (writeWave ? QStringLiteral(" Layer-3.wav") : QStringLiteral(".mp3"));
 }
 

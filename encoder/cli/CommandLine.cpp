@@ -20,31 +20,30 @@ namespace {
 
 QString usage(const QString& program)
 {
-    return QStringLiteral(
-               "Usage: %1 --formats FILE\n"
-               "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--overwrite] [--jobs N]\n"
-               "              [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
-               "\n"
-               "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
-               "                  index, bytes per second and description, with the presets marked\n"
-               "  --encode FILE...  encode the wave files, several at once\n"
-               "  --output OUT    the file to write for a single input, replaced when it exists (default:\n"
-               "                  named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
-               "                  folder when one is set)\n"
-               "  --overwrite     replace the files of the default names when they exist (without it, an\n"
-               "                  existing file of such a name is kept and its input is not encoded)\n"
-               "  --output-folder DIR  the outputs go to DIR (made when missing), named as in the\n"
-               "                  conversion folder\n"
-               "  --jobs N        inputs encoded at once (default: one per core)\n"
-               "  --preset NAME   lowest, modem (the default) or isdn\n"
-               "  --format N      the format of index N in the --formats list\n"
-               "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
-               "                  (default: the \"Write WAVs\" setting)\n"
-               "\n"
-               "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
-               "valid and ends on a whole frame.\n"
-               "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
-               "by one (130 after Ctrl+C).\n")
+    return QStringLiteral("Usage: %1 --formats FILE\n"
+                          "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--overwrite] [--jobs N]\n"
+                          "              [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
+                          "\n"
+                          "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
+                          "                  index, bytes per second and description, with the presets marked\n"
+                          "  --encode FILE...  encode the wave files, several at once\n"
+                          "  --output OUT    the file to write for a single input, replaced when it exists (default:\n"
+                          "                  named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
+                          "                  folder when one is set)\n"
+                          "  --overwrite     replace the files of the default names when they exist (without it, an\n"
+                          "                  existing file of such a name is kept and its input is not encoded)\n"
+                          "  --output-folder DIR  the outputs go to DIR (made when missing), named as in the\n"
+                          "                  conversion folder\n"
+                          "  --jobs N        inputs encoded at once (default: one per core)\n"
+                          "  --preset NAME   lowest, modem (the default) or isdn\n"
+                          "  --format N      the format of index N in the --formats list\n"
+                          "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
+                          "                  (default: the \"Write WAVs\" setting)\n"
+                          "\n"
+                          "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
+                          "valid and ends on a whole frame.\n"
+                          "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
+                          "by one (130 after Ctrl+C).\n")
         .arg(program);
 }
 
@@ -164,7 +163,10 @@ int listFormats(const Request& request, ConsoleReporter& console)
         return ExitFailure;
     }
     for (int i = 0; i < engine.FormatCount(); ++i) {
-        QString line = QStringLiteral("%1  %2  %3").arg(i, 3).arg(engine.Formats()[std::size_t(i)].ByteRate(), 6).arg(engine.FormatName(i));
+        QString line = QStringLiteral("%1  %2  %3")
+                           .arg(i, 3)
+                           .arg(engine.Formats()[std::size_t(i)].ByteRate(), 6)
+                           .arg(engine.FormatName(i));
         if (i == engine.LowestRateFormat())
             line += QStringLiteral("  [lowest]");
         if (i == engine.ModemFormat())

@@ -14,7 +14,8 @@
 // One job: an engine with its worker, and what the engine tells about the input it encodes.
 class EncodingJob : public EncoderMessageSink, public EncoderProgressBar, public EncoderNotificationTarget {
 public:
-    explicit EncodingJob(EncodingBatch& batch) : batch_(batch)
+    explicit EncodingJob(EncodingBatch& batch)
+        : batch_(batch)
     {
         engine.SetMessageSink(this);
         engine.SetProgressBar(this);
@@ -70,14 +71,16 @@ bool IsdnPresetOffered(CLayer3Encoder& engine)
 }
 
 EncodingBatch::EncodingBatch(const EncodeRequest& request, ConsoleReporter& console)
-    : request_(request), console_(console)
+    : request_(request)
+    , console_(console)
 {
     for (const QString& path : request.inputs) {
         Input input;
         input.path = path;
         input.output = !request.output.isEmpty()
-            ? request.output
-            : DefaultOutputName(path, request.outputFolder.value_or(request.conversionDir), request.writeWave);
+                         ? request.output
+                         : DefaultOutputName(path, request.outputFolder.value_or(request.conversionDir),
+                                             request.writeWave);
         input.weight = std::max<qint64>(1, QFileInfo(path).size());
         inputs_.push_back(input);
     }
@@ -163,7 +166,8 @@ std::optional<int> EncodingBatch::ChooseFormat(EncodingJob& job, Input& input)
     if (request_.formatIndex) {
         if (*request_.formatIndex >= engine.FormatCount()) {
             formatNotOffered_ = true;
-            Say(input, QStringLiteral("There is no format %1; --formats lists those offered.").arg(*request_.formatIndex));
+            Say(input,
+                QStringLiteral("There is no format %1; --formats lists those offered.").arg(*request_.formatIndex));
             return std::nullopt;
         }
         return *request_.formatIndex;
@@ -228,7 +232,8 @@ void EncodingBatch::Say(const Input& input, const QString& text)
 void EncodingBatch::EndReport(bool interrupted)
 {
     const auto count = [this](Outcome outcome) {
-        return std::count_if(inputs_.begin(), inputs_.end(), [outcome](const Input& input) { return input.outcome == outcome; });
+        return std::count_if(inputs_.begin(), inputs_.end(),
+                             [outcome](const Input& input) { return input.outcome == outcome; });
     };
     const bool complete = !interrupted && count(Outcome::Encoded) == qsizetype(inputs_.size());
     console_.EndProgress(complete, ProgressSuffix());
@@ -247,7 +252,8 @@ int EncodingBatch::ExitStatus(std::optional<int> stopped) const
 {
     if (formatNotOffered_)
         return 2;
-    if (std::any_of(inputs_.begin(), inputs_.end(), [](const Input& input) { return input.outcome == Outcome::Failed; }))
+    if (std::any_of(inputs_.begin(), inputs_.end(),
+                    [](const Input& input) { return input.outcome == Outcome::Failed; }))
         return 1;
     if (stopped)
         return *stopped;

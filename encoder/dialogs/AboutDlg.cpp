@@ -18,7 +18,8 @@ const QString LegalNotice = QStringLiteral(
     "LAME (the LAME project, GNU LGPL version 2 or later), each as a shared library you may replace.");
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Orvello"));
     auto* layout = new QGridLayout(this);

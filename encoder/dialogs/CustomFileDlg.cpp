@@ -52,7 +52,9 @@ std::unique_ptr<CCustomFileDlg> CCustomFileDlg::FolderChooser(QWidget* owner, QS
 }
 
 CCustomFileDlg::CCustomFileDlg(QWidget* owner, Use use, QString* conversionDir)
-    : QFileDialog(owner), m_use(use), m_conversionDir(conversionDir)
+    : QFileDialog(owner)
+    , m_use(use)
+    , m_conversionDir(conversionDir)
 {
     setOption(QFileDialog::DontUseNativeDialog); // the child area needs Qt's own dialog
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -178,12 +180,13 @@ QString CCustomFileDlg::GetPathName() const
 void CCustomFileDlg::UpdateFormatLabel()
 {
     if (NameBoxText().isEmpty())
-        return; // the label keeps its text
+        return;           // the label keeps its text
     CLayer3Encoder probe; // closes the file when it goes
     if (probe.OpenInput(NamedPath(), true))
-        m_formatLabel->setText(QStringLiteral("%1 Hz %2")
-                                   .arg(probe.InputSampleRate())
-                                   .arg(probe.InputChannels() == 2 ? QStringLiteral("Stereo") : QStringLiteral("Mono")));
+        m_formatLabel->setText(
+            QStringLiteral("%1 Hz %2")
+                .arg(probe.InputSampleRate())
+                .arg(probe.InputChannels() == 2 ? QStringLiteral("Stereo") : QStringLiteral("Mono")));
     else
         m_formatLabel->setText(UnsupportedText);
 }

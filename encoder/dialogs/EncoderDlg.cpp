@@ -60,7 +60,10 @@ Widget* named(Widget* widget, int id)
 } // namespace
 
 CEncoderDlg::CEncoderDlg(CLayer3Encoder& engine, QString& conversionDir, QWidget* parent)
-    : QDialog(parent), m_engine(engine), m_conversionDir(conversionDir), m_icon(ProgramIcon(IconProgram))
+    : QDialog(parent)
+    , m_engine(engine)
+    , m_conversionDir(conversionDir)
+    , m_icon(ProgramIcon(IconProgram))
 {
     setWindowTitle(Caption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -91,21 +94,25 @@ void CEncoderDlg::CreateMenu()
     m_menuBar->setObjectName(QStringLiteral("menu129"));
 
     QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
-    m_selectInputItem = AddCommand(file, IdmSelectInput, QStringLiteral("&Select Input File"), &CEncoderDlg::OnSelectInput);
+    m_selectInputItem = AddCommand(file, IdmSelectInput, QStringLiteral("&Select Input File"),
+                                   &CEncoderDlg::OnSelectInput);
     file->addSeparator();
     AddCommand(file, IdmExit, QStringLiteral("E&xit"), &CEncoderDlg::OnExit);
 
     QMenu* options = m_menuBar->addMenu(QStringLiteral("&Options"));
-    m_writeWavesItem = AddCommand(options, IdmWriteWaves, QStringLiteral("&Write RIFF/WAV-Format Files"), &CEncoderDlg::OnWriteWaves);
+    m_writeWavesItem = AddCommand(options, IdmWriteWaves, QStringLiteral("&Write RIFF/WAV-Format Files"),
+                                  &CEncoderDlg::OnWriteWaves);
     m_writeWavesItem->setCheckable(true);
     m_beepItem = AddCommand(options, IdmBeep, QStringLiteral("&Beep When Done"), &CEncoderDlg::OnBeep);
     m_beepItem->setCheckable(true);
-    AddCommand(options, IdmConversionDir, QStringLiteral("&Set Conversion Directory"), &CEncoderDlg::OnSetConversionDir);
+    AddCommand(options, IdmConversionDir, QStringLiteral("&Set Conversion Directory"),
+               &CEncoderDlg::OnSetConversionDir);
 
     // Help sits at the right end of the menu bar, in a bar of its own in the corner.
     auto* helpBar = new QMenuBar(m_menuBar);
     QMenu* help = helpBar->addMenu(QStringLiteral("&Help"));
-    QAction* contents = AddCommand(help, IdmHelpContents, QStringLiteral("&Using Orvello..."), &CEncoderDlg::OnHelpContents);
+    QAction* contents = AddCommand(help, IdmHelpContents, QStringLiteral("&Using Orvello..."),
+                                   &CEncoderDlg::OnHelpContents);
     contents->setShortcut(QKeySequence::HelpContents);
     contents->setShortcutContext(Qt::WindowShortcut);
     addAction(contents); // F1 anywhere in the dialog

@@ -13,7 +13,7 @@ class QWidget;
 namespace outputchooser {
 
 struct Request {
-    QStringList filters; // "Waveform Files (*.wav)", then "All Files (*)"
+    QStringList filters;   // "Waveform Files (*.wav)", then "All Files (*)"
     QString defaultSuffix; // "wav" or "mp3"
 };
 

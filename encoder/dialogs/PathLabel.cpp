@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QStyle>
 
-PathLabel::PathLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+PathLabel::PathLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+}
 
 void PathLabel::setPath(const QString& path)
 {

@@ -48,4 +48,7 @@ inline constexpr int IconProgram = 128;
 inline constexpr int IconPlay = 132;
 inline constexpr int IconStop = 133;
 
-inline QString ControlName(int id) { return QStringLiteral("id%1").arg(id); }
+inline QString ControlName(int id)
+{
+    return QStringLiteral("id%1").arg(id);
+}

@@ -21,5 +21,6 @@ std::uint32_t FormatRecord::ByteRate() const
 
 QString FormatRecord::Description() const
 {
-    return QString::fromLatin1(description.data(), static_cast<qsizetype>(strnlen(description.data(), description.size())));
+    return QString::fromLatin1(description.data(),
+                               static_cast<qsizetype>(strnlen(description.data(), description.size())));
 }

@@ -127,7 +127,7 @@ private:
     std::vector<FormatRecord> m_formatList;
 
     EncoderMessageSink* m_messageSink = nullptr;
-    QObject m_mainThread; // context of the calls carried to the main thread
+    QObject m_mainThread;                                    // context of the calls carried to the main thread
     std::chrono::steady_clock::time_point m_positionShownAt; // the worker's
     std::atomic<bool> m_running = false;
     std::unique_ptr<QThread> m_worker;

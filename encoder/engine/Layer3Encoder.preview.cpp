@@ -55,7 +55,8 @@ void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog)
         dialog.SetItemText(PreviewFormatLabel, name);
     });
     // The whole range, not cut to 16 bits.
-    const auto blocks = static_cast<int>(std::min<std::uint64_t>(m_dataLength, inputBudget) / ConversionStream::SourceBlockSize);
+    const auto blocks = static_cast<int>(std::min<std::uint64_t>(m_dataLength, inputBudget)
+                                         / ConversionStream::SourceBlockSize);
     PostToMainThread([&dialog, blocks] { dialog.ProgressBar().SetRange(0, blocks); });
 
     {

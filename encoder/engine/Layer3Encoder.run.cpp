@@ -46,8 +46,11 @@ bool CLayer3Encoder::StartEncoding()
         return false;
 
     WaitForWorker(); // the last run's worker has posted its end and is leaving
-    EncodeJob job{m_formatList[static_cast<std::size_t>(m_formatIndex)], m_outputName,
-                  m_writeWave ? OutputForm::RiffWave : OutputForm::Raw, m_dataLength, m_inputFormat,
+    EncodeJob job{m_formatList[static_cast<std::size_t>(m_formatIndex)],
+                  m_outputName,
+                  m_writeWave ? OutputForm::RiffWave : OutputForm::Raw,
+                  m_dataLength,
+                  m_inputFormat,
                   std::move(m_inputFile)};
     CancelEvent.Reset();
     m_running = true;

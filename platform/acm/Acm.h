@@ -64,7 +64,7 @@ struct AcmFormatDetails {
     std::uint32_t formatIndex = 0; // the format's index among its driver's offers
     std::uint32_t formatTag = 0;   // the tag to enumerate; then the offered format's tag
     std::uint8_t* format = nullptr;
-    std::uint32_t formatSize = 0; // size of the buffer at `format`
+    std::uint32_t formatSize = 0;                             // size of the buffer at `format`
     std::array<char, AcmFormatDescriptionSize> description{}; // zero-ended
 };
 
@@ -101,8 +101,8 @@ AcmResult acmMetrics(unsigned metric, std::uint32_t& value);
 // ACM_FORMATENUMF_CONVERT: the buffer of `details` holds a source format; every installed driver
 // offers the formats of `details.formatTag` it can convert that source to, one callback each.
 // The callback returns false to stop.
-AcmResult acmFormatEnum(AcmFormatDetails& details,
-                        const std::function<bool(AcmDriverId, AcmFormatDetails&)>& callback, std::uint32_t flags);
+AcmResult acmFormatEnum(AcmFormatDetails& details, const std::function<bool(AcmDriverId, AcmFormatDetails&)>& callback,
+                        std::uint32_t flags);
 
 // ACM_FORMATSUGGESTF_WFORMATTAG: `destination` starts with the tag of the format wanted; the first
 // installed driver that can convert `source` to a format of that tag writes it there (zero-filled

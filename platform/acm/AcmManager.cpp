@@ -198,8 +198,8 @@ AcmResult acmMetrics(unsigned metric, std::uint32_t& value)
     return AcmResult::Ok;
 }
 
-AcmResult acmFormatEnum(AcmFormatDetails& details,
-                        const std::function<bool(AcmDriverId, AcmFormatDetails&)>& callback, std::uint32_t flags)
+AcmResult acmFormatEnum(AcmFormatDetails& details, const std::function<bool(AcmDriverId, AcmFormatDetails&)>& callback,
+                        std::uint32_t flags)
 {
     if (flags != ACM_FORMATENUMF_CONVERT)
         return AcmResult::InvalidFlag;
@@ -309,7 +309,8 @@ AcmResult acmStreamConvert(AcmStreamHandle stream, AcmStreamHeader& header, std:
         return AcmResult::InvalidHandle;
     if (!(header.status & ACMSTREAMHEADER_STATUSF_PREPARED))
         return AcmResult::Unprepared;
-    if (header.sourceLength > header.preparedSourceLength || header.destinationLength > header.preparedDestinationLength)
+    if (header.sourceLength > header.preparedSourceLength
+        || header.destinationLength > header.preparedDestinationLength)
         return AcmResult::InvalidParam;
     header.sourceLengthUsed = 0;
     header.destinationLengthUsed = 0;

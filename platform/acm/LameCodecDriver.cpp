@@ -35,8 +35,8 @@ AcmDriverDetails LameCodecDriver::details() const
 QString LameCodecDriver::aboutText() const
 {
     const QString edition = edition_ < static_cast<int>(EditionNames.size())
-        ? QString::fromLatin1(EditionNames[static_cast<std::size_t>(edition_)])
-        : QStringLiteral("%1").arg(edition_);
+                              ? QString::fromLatin1(EditionNames[static_cast<std::size_t>(edition_)])
+                              : QStringLiteral("%1").arg(edition_);
     return QStringLiteral("%1\nEdition: %2\n\nLayer-3 encoding by LAME %3 (%4),\n"
                           "used under the GNU Lesser General Public License, version 2 or later.\n"
                           "Layer-3 decoding by libmpg123 (https://www.mpg123.de/),\n"
@@ -113,7 +113,7 @@ std::vector<std::uint8_t> LameCodecDriver::suggestFormat(std::span<const std::ui
 }
 
 std::unique_ptr<AcmCodecStream> LameCodecDriver::openStream(std::span<const std::uint8_t> source,
-                                                           std::span<const std::uint8_t> destination)
+                                                            std::span<const std::uint8_t> destination)
 {
     if (const auto pcm = decoding(source, destination)) {
         auto decoder = Mpg123Decoder::create(pcm->samplesPerSec, pcm->channels);

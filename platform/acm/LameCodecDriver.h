@@ -29,7 +29,8 @@ public:
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
-    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
+                                            std::uint16_t formatTag) const override;
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 

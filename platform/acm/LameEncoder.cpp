@@ -7,7 +7,9 @@
 namespace {
 
 // LAME's own console reports would mix into the programs' output.
-void ignoreReport(const char*, va_list) {}
+void ignoreReport(const char*, va_list)
+{
+}
 
 } // namespace
 
@@ -45,13 +47,25 @@ void LameEncoder::Close::operator()(lame_global_struct* flags) const
     lame_close(flags);
 }
 
-int LameEncoder::outputRate() const { return lame_get_out_samplerate(flags_.get()); }
+int LameEncoder::outputRate() const
+{
+    return lame_get_out_samplerate(flags_.get());
+}
 
-int LameEncoder::bitrateKbps() const { return lame_get_brate(flags_.get()); }
+int LameEncoder::bitrateKbps() const
+{
+    return lame_get_brate(flags_.get());
+}
 
-int LameEncoder::samplesPerFrame() const { return lame_get_framesize(flags_.get()); }
+int LameEncoder::samplesPerFrame() const
+{
+    return lame_get_framesize(flags_.get());
+}
 
-int LameEncoder::encoderDelay() const { return lame_get_encoder_delay(flags_.get()); }
+int LameEncoder::encoderDelay() const
+{
+    return lame_get_encoder_delay(flags_.get());
+}
 
 int LameEncoder::encode(const int* samples, int frames, std::uint8_t* out, int outSize)
 {

@@ -50,11 +50,12 @@ std::uint32_t mostSamplesPerByte(std::uint32_t rate)
 std::optional<WaveFormat> decodedPcmFor(const MpegLayer3Format& layer3)
 {
     const auto& wave = layer3.wave;
-    if ((wave.channels != 1 && wave.channels != 2) || std::ranges::find(Layer3Rates, wave.samplesPerSec) == Layer3Rates.end())
+    if ((wave.channels != 1 && wave.channels != 2)
+        || std::ranges::find(Layer3Rates, wave.samplesPerSec) == Layer3Rates.end())
         return std::nullopt;
     const auto blockAlign = static_cast<std::uint16_t>(wave.channels * 2);
-    return WaveFormat{WaveFormatTagPcm, wave.channels, wave.samplesPerSec, wave.samplesPerSec * blockAlign,
-                      blockAlign, 16, 0};
+    return WaveFormat{
+        WaveFormatTagPcm, wave.channels, wave.samplesPerSec, wave.samplesPerSec * blockAlign, blockAlign, 16, 0};
 }
 
 Layer3DecodeStream::Layer3DecodeStream(const WaveFormat& destination, std::unique_ptr<Mpg123Decoder> decoder)
@@ -67,7 +68,7 @@ std::uint32_t Layer3DecodeStream::destinationSizeFor(std::uint32_t sourceBytes) 
 {
     // Room for a frame begun before these bytes and one the decoder still holds.
     const std::uint64_t samples = std::uint64_t(sourceBytes) * mostSamplesPerByte(destination_.samplesPerSec)
-        + 2 * SamplesPerMpeg1Frame;
+                                + 2 * SamplesPerMpeg1Frame;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(samples * destination_.blockAlign, UINT32_MAX));
 }
 

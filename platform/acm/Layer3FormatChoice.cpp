@@ -22,8 +22,8 @@ std::string grouped(unsigned value)
 
 std::string describe(const MpegLayer3Format& format)
 {
-    return std::to_string(format.wave.avgBytesPerSec / 125) + " kBit/s, " + grouped(format.wave.samplesPerSec)
-        + " Hz, " + (format.wave.channels == 2 ? "Stereo" : "Mono");
+    return std::to_string(format.wave.avgBytesPerSec / 125) + " kBit/s, " + grouped(format.wave.samplesPerSec) + " Hz, "
+         + (format.wave.channels == 2 ? "Stereo" : "Mono");
 }
 
 MpegLayer3Format formatOf(const LameEncoder& encoder, int channels)
@@ -77,7 +77,7 @@ std::optional<MpegLayer3Format> choose(const WaveFormat& pcm, int channels, int 
 bool isEncodablePcm(const WaveFormat& pcm)
 {
     const bool sampleSize = pcm.bitsPerSample == 8 || pcm.bitsPerSample == 16 || pcm.bitsPerSample == 24
-        || pcm.bitsPerSample == 32;
+                         || pcm.bitsPerSample == 32;
     return pcm.formatTag == WaveFormatTagPcm && (pcm.channels == 1 || pcm.channels == 2) && sampleSize
         && pcm.blockAlign == pcm.channels * pcm.bitsPerSample / 8 && pcm.samplesPerSec >= 8000
         && pcm.samplesPerSec <= 48000;

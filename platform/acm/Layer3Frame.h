@@ -6,7 +6,7 @@
 #include <optional>
 
 struct Layer3FrameHeader {
-    int rate = 0;     // samples a second
+    int rate = 0; // samples a second
     int kbps = 0;
     int channels = 0;
     std::size_t length = 0; // bytes of the whole frame, header included

@@ -29,7 +29,11 @@ struct AudioOutput::Impl {
     }
 };
 
-AudioOutput::AudioOutput(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
+AudioOutput::AudioOutput(QObject* parent)
+    : QObject(parent)
+    , d(std::make_unique<Impl>())
+{
+}
 
 AudioOutput::~AudioOutput() = default;
 
@@ -82,7 +86,10 @@ void AudioOutput::stop()
     d->source = nullptr;
 }
 
-bool AudioOutput::isPlaying() const { return d->feeder && d->feeder->isActive(); }
+bool AudioOutput::isPlaying() const
+{
+    return d->feeder && d->feeder->isActive();
+}
 
 void playBufferAsync(const QAudioFormat& format, const QByteArray& pcm)
 {

@@ -69,7 +69,8 @@ struct AudioStream::Impl {
     }
 };
 
-AudioStream::AudioStream(const QAudioFormat& format) : d(std::make_unique<Impl>())
+AudioStream::AudioStream(const QAudioFormat& format)
+    : d(std::make_unique<Impl>())
 {
     if (!QCoreApplication::instance())
         throw AudioError("Cannot play sound: the program has no application object.");
@@ -86,7 +87,10 @@ AudioStream::~AudioStream()
     d->thread->run([this] { d->feeder.reset(); });
 }
 
-const QAudioFormat& AudioStream::format() const { return d->format; }
+const QAudioFormat& AudioStream::format() const
+{
+    return d->format;
+}
 
 void AudioStream::write(const char* data, qint64 size)
 {

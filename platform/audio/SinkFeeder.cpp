@@ -32,14 +32,19 @@ QAudioFormat pcm16Format(int sampleRate, int channels)
 }
 
 SinkFeeder::SinkFeeder(const QAudioFormat& format, Pull pull, QObject* parent)
-    : QObject(parent), format_(format), pull_(std::move(pull))
+    : QObject(parent)
+    , format_(format)
+    , pull_(std::move(pull))
 {
     tick_.setInterval(TickMs);
     tick_.setTimerType(Qt::PreciseTimer);
     connect(&tick_, &QTimer::timeout, this, &SinkFeeder::feed);
 }
 
-SinkFeeder::~SinkFeeder() { stop(); }
+SinkFeeder::~SinkFeeder()
+{
+    stop();
+}
 
 void SinkFeeder::start()
 {
@@ -102,7 +107,10 @@ void SinkFeeder::stop()
     paused_ = false;
 }
 
-qint64 SinkFeeder::queuedBytes() const { return std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()); }
+qint64 SinkFeeder::queuedBytes() const
+{
+    return std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
+}
 
 void SinkFeeder::beginEnd()
 {

@@ -42,16 +42,16 @@ private:
 
     QAudioFormat format_;
     Pull pull_;
-    QAudioSink* sink_ = nullptr; // child of this
+    QAudioSink* sink_ = nullptr;  // child of this
     QIODevice* device_ = nullptr; // owned by sink_
-    QByteArray pending_; // pulled, not yet taken by the sink
+    QByteArray pending_;          // pulled, not yet taken by the sink
     QTimer tick_;
     bool paused_ = false;
-    bool ending_ = false;       // all of the sound is with the sink
-    bool played_ = false;       // ... and the server has taken it
-    qint64 silenceBytes_ = 0;   // written after the sound
+    bool ending_ = false;     // all of the sound is with the sink
+    bool played_ = false;     // ... and the server has taken it
+    qint64 silenceBytes_ = 0; // written after the sound
     qint64 lastQueued_ = 0;
     QElapsedTimer progressClock_; // since the sink last took something while ending
-    qint64 tailUSecs_ = 0;      // still to be heard once played
+    qint64 tailUSecs_ = 0;        // still to be heard once played
     QElapsedTimer tailClock_;
 };

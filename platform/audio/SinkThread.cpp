@@ -1,6 +1,7 @@
 #include "audio/SinkThread.h"
 
-SinkThread::SinkThread(const QString& name) : context_(std::make_unique<QObject>())
+SinkThread::SinkThread(const QString& name)
+    : context_(std::make_unique<QObject>())
 {
     context_->moveToThread(&thread_);
     thread_.setObjectName(name);

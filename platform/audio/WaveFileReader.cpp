@@ -7,10 +7,14 @@
 namespace {
 QAudioFormat::SampleFormat sampleFormatOf(quint16 tag, quint16 bits)
 {
-    if (tag == 1 && bits == 8) return QAudioFormat::UInt8;
-    if (tag == 1 && bits == 16) return QAudioFormat::Int16;
-    if (tag == 1 && bits == 32) return QAudioFormat::Int32;
-    if (tag == 3 && bits == 32) return QAudioFormat::Float;
+    if (tag == 1 && bits == 8)
+        return QAudioFormat::UInt8;
+    if (tag == 1 && bits == 16)
+        return QAudioFormat::Int16;
+    if (tag == 1 && bits == 32)
+        return QAudioFormat::Int32;
+    if (tag == 3 && bits == 32)
+        return QAudioFormat::Float;
     return QAudioFormat::Unknown;
 }
 } // namespace
@@ -27,7 +31,8 @@ WaveFileReader::WaveFileReader(const QString& path)
     format_.setSampleRate(static_cast<int>(qFromLittleEndian<quint32>(f + 4)));
     format_.setSampleFormat(sampleFormat);
     if (sampleFormat == QAudioFormat::Unknown || !format_.isValid())
-        throw AudioError(QStringLiteral("Cannot play \"%1\": it is not plain PCM of 8, 16 or 32 bits.").arg(path).toStdString());
+        throw AudioError(
+            QStringLiteral("Cannot play \"%1\": it is not plain PCM of 8, 16 or 32 bits.").arg(path).toStdString());
     file.seek(layout.dataOffset);
     samples_ = file.read(layout.dataLength - layout.dataLength % format_.bytesPerFrame());
 }

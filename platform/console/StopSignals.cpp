@@ -63,7 +63,8 @@ struct StopSignals::Wake {
 };
 
 StopSignals::StopSignals(std::function<void()> onStop)
-    : onStop_(std::move(onStop)), wake_(std::make_unique<Wake>())
+    : onStop_(std::move(onStop))
+    , wake_(std::make_unique<Wake>())
 {
     StartWatching();
     for (std::size_t i = 0; i < StopSignalNumbers.size(); ++i)
@@ -91,7 +92,8 @@ struct StopSignals::Wake {
 };
 
 StopSignals::StopSignals(std::function<void()> onStop)
-    : onStop_(std::move(onStop)), wake_(std::make_unique<Wake>())
+    : onStop_(std::move(onStop))
+    , wake_(std::make_unique<Wake>())
 {
     StartWatching();
     if (::pipe(wake_->pipe) == 0) {

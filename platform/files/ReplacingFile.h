@@ -64,12 +64,12 @@ private:
     bool StillAt(const std::string& name) const;
 
     int fd_ = -1;
-    bool inPlace_ = false;  // written at its path: a device or the like
+    bool inPlace_ = false; // written at its path: a device or the like
     bool published_ = false;
     bool replacing_ = false; // a file was at the path when it was opened
     bool failed_ = false;
     int error_ = 0;
-    std::string path_;      // where the file goes, links followed
+    std::string path_; // where the file goes, links followed
     std::string temporary_;
     std::vector<unsigned char> buffer_;
     std::uint64_t size_ = 0;

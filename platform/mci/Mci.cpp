@@ -23,7 +23,10 @@ QStringList wordsOf(const QString& command)
     return words;
 }
 
-bool is(const QString& word, const char* keyword) { return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; }
+bool is(const QString& word, const char* keyword)
+{
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
 
 class Devices {
 public:
@@ -73,7 +76,7 @@ private:
             name = words[3];
         else if (words.size() != 2)
             return words.size() == 3 && is(words[2], "alias") ? MciResult::MissingParameter
-                                                                : MciResult::UnrecognizedKeyword;
+                                                              : MciResult::UnrecognizedKeyword;
         if (devices_.contains(name.toLower()))
             return MciResult::DuplicateAlias;
         if (QFileInfo(path).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)

@@ -31,8 +31,11 @@ MciResult WaveAudioDevice::open(const QString& path, std::unique_ptr<WaveAudioDe
 }
 
 WaveAudioDevice::WaveAudioDevice(QString path, QByteArray format, qint64 dataOffset, qint64 dataLength)
-    : path_(std::move(path)), format_(std::move(format)), dataOffset_(dataOffset), dataLength_(dataLength),
-      blockBytes_(std::max<qint64>(1, bytesPerSecond() / BlocksPerSecond / blockAlign()) * blockAlign())
+    : path_(std::move(path))
+    , format_(std::move(format))
+    , dataOffset_(dataOffset)
+    , dataLength_(dataLength)
+    , blockBytes_(std::max<qint64>(1, bytesPerSecond() / BlocksPerSecond / blockAlign()) * blockAlign())
 {
 }
 

@@ -45,8 +45,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable_any changed_; // a block was taken, or stop was asked for
     // Guarded by mutex_:
-    qint64 position_ = 0;      // bytes of the data read
-    qint64 taken_ = 0;         // ... and taken by the sound device
+    qint64 position_ = 0;         // bytes of the data read
+    qint64 taken_ = 0;            // ... and taken by the sound device
     std::deque<qint64> inFlight_; // sizes of the blocks written and not yet taken
     bool streaming_ = false;
 };

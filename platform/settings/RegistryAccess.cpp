@@ -43,7 +43,10 @@ QString rootName(RegistryAccess::Root root)
 
 RegistryAccess::RegistryAccess() = default;
 
-RegistryAccess::~RegistryAccess() { closeKey(); }
+RegistryAccess::~RegistryAccess()
+{
+    closeKey();
+}
 
 bool RegistryAccess::openKey(const QString& keyPath, bool create)
 {

@@ -56,8 +56,8 @@ QString makeWave(const QString& path, const WaveRecipe& recipe)
 
 QString encodeMp3(const QString& wave, const QString& mp3, const QStringList& lameOptions)
 {
-    succeeded(QStringLiteral("lame"),
-              runTool(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + lameOptions + QStringList{wave, mp3}));
+    succeeded(QStringLiteral("lame"), runTool(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")}
+                                                                          + lameOptions + QStringList{wave, mp3}));
     return mp3;
 }
 

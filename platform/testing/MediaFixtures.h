@@ -23,11 +23,11 @@ ToolResult runTool(const QString& program, const QStringList& arguments,
 struct WaveRecipe {
     int rate = 44100;
     int channels = 2;
-    int bits = 16;         // 0: what sox takes for the synth
+    int bits = 16; // 0: what sox takes for the synth
     double seconds = 1;
     QStringList synth = {QStringLiteral("sine"), QStringLiteral("440")};
-    QStringList effects;   // after the synth, for example {"vol", "0.5"}
-    bool plainPcm = true;  // format tag 1 at any sample size ("-t wavpcm")
+    QStringList effects;  // after the synth, for example {"vol", "0.5"}
+    bool plainPcm = true; // format tag 1 at any sample size ("-t wavpcm")
 };
 // Writes the wave file and returns its path; a failing sox fails the test.
 QString makeWave(const QString& path, const WaveRecipe& recipe);

@@ -49,7 +49,8 @@ WaveCheck WaveCheck::OfBytes(const QByteArray& bytes)
             check.dataSize = chunk.statedSize;
             check.dataOffset = chunk.offset;
             check.dataBytesInFile = chunk.data.size();
-        } else if (chunk.id == "LIST" && chunk.data.startsWith("INFO") && chunk.data.size() == qsizetype(chunk.statedSize)) {
+        } else if (chunk.id == "LIST" && chunk.data.startsWith("INFO")
+                   && chunk.data.size() == qsizetype(chunk.statedSize)) {
             for (qsizetype at = 4; at + 8 <= chunk.data.size();) {
                 const quint32 length = qFromLittleEndian<quint32>(chunk.data.constData() + at + 4);
                 check.info[chunk.data.mid(at, 4)] = chunk.data.mid(at + 8, length).split('\0').first();

@@ -19,7 +19,7 @@ struct WalkedChunk {
 std::vector<WalkedChunk> WalkRiff(const QByteArray& file);
 
 struct WaveCheck {
-    bool riff = false;          // "RIFF" ... "WAVE" with a "fmt " chunk before "data"
+    bool riff = false; // "RIFF" ... "WAVE" with a "fmt " chunk before "data"
     int formatTag = 0;
     int channels = 0;
     int sampleRate = 0;
@@ -29,7 +29,7 @@ struct WaveCheck {
     qint64 dataOffset = -1;      // where the samples start
     qint64 dataBytesInFile = -1; // what follows the data chunk's header, up to the next chunk
     qint64 fileSize = 0;
-    bool tiled = false;          // the chunks, "data" among them, end exactly where the file does
+    bool tiled = false;                // the chunks, "data" among them, end exactly where the file does
     QMap<QByteArray, QByteArray> info; // the texts of a "LIST" chunk of form "INFO", by id, without their zero byte
 
     // The stored sizes are those of the file.

@@ -18,7 +18,8 @@ std::optional<QString> browse(QWidget* parent, const QString& title)
 {
     if (chooser())
         return chooser()(title);
-    const QString folder = QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, QDir::homePath(),
+                                                             QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(folder);

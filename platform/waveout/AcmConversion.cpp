@@ -54,8 +54,8 @@ public:
                 break;
         }
         carry_.erase(carry_.begin(), carry_.begin() + static_cast<std::ptrdiff_t>(at));
-        return pcm_->convert({reinterpret_cast<const std::uint8_t*>(decoded.constData()),
-                              static_cast<std::size_t>(decoded.size())});
+        return pcm_->convert(
+            {reinterpret_cast<const std::uint8_t*>(decoded.constData()), static_cast<std::size_t>(decoded.size())});
     }
 
 private:

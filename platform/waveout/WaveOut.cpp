@@ -73,9 +73,15 @@ struct WaveOut::Impl {
     }
 };
 
-WaveOut::WaveOut() : d(std::make_unique<Impl>()) {}
+WaveOut::WaveOut()
+    : d(std::make_unique<Impl>())
+{
+}
 
-WaveOut::~WaveOut() { close(); }
+WaveOut::~WaveOut()
+{
+    close();
+}
 
 WaveOutResult WaveOut::open(std::span<const std::uint8_t> format, BlockDone onBlockDone)
 {
@@ -155,7 +161,10 @@ void WaveOut::close()
     d->onBlockDone = {};
 }
 
-bool WaveOut::isOpen() const { return d->thread != nullptr; }
+bool WaveOut::isOpen() const
+{
+    return d->thread != nullptr;
+}
 
 std::size_t WaveOut::queuedBlocks() const
 {

@@ -12,8 +12,8 @@
 
 enum class WaveOutResult {
     Ok,
-    BadFormat,   // the mapper has no way to play the format, or the device refuses it
-    NoDevice,    // there is no sound device, or it failed
+    BadFormat, // the mapper has no way to play the format, or the device refuses it
+    NoDevice,  // there is no sound device, or it failed
     NotOpen,
     AlreadyOpen,
 };

@@ -27,11 +27,14 @@ bool isPcm(std::span<const std::uint8_t> format)
 // 32-bit ones.
 class PcmConversion : public WaveOutConversion {
 public:
-    PcmConversion(int rate, int channels, int bits) : bytesPerSample_(bits / 8)
+    PcmConversion(int rate, int channels, int bits)
+        : bytesPerSample_(bits / 8)
     {
         format_.setSampleRate(rate);
         format_.setChannelCount(channels);
-        format_.setSampleFormat(bits == 8 ? QAudioFormat::UInt8 : bits == 16 ? QAudioFormat::Int16 : QAudioFormat::Int32);
+        format_.setSampleFormat(bits == 8    ? QAudioFormat::UInt8
+                                : bits == 16 ? QAudioFormat::Int16
+                                             : QAudioFormat::Int32);
         frameBytes_ = bytesPerSample_ * channels;
     }
 

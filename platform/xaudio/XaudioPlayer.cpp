@@ -20,7 +20,10 @@ QString platformFileName()
 #endif
 }
 
-QString defaultLibraryPath() { return QDir(QCoreApplication::applicationDirPath()).filePath(platformFileName()); }
+QString defaultLibraryPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(platformFileName());
+}
 
 // Why the library at `path` did not load, in the loader's words for that file alone: the toolkit's
 // text names every variant of the name it tried and the loader's search paths.
@@ -76,22 +79,40 @@ struct TXaudioPlayer::Impl {
         auto function = reinterpret_cast<F>(library.resolve(name));
         if (!function)
             throw XaudioError(QStringLiteral("The decoding library \"%1\" lacks the entry point %2.")
-                                  .arg(library.fileName(), QLatin1String(name)).toStdString());
+                                  .arg(library.fileName(), QLatin1String(name))
+                                  .toStdString());
         return function;
     }
 };
 
-TXaudioPlayer::TXaudioPlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>())
+TXaudioPlayer::TXaudioPlayer(QObject* parent)
+    : QObject(parent)
+    , d(std::make_unique<Impl>())
 {
     d->path = defaultLibraryPath();
 }
 
-TXaudioPlayer::~TXaudioPlayer() { d->release(); }
+TXaudioPlayer::~TXaudioPlayer()
+{
+    d->release();
+}
 
-QString TXaudioPlayer::XaudioPath() const { return d->path; }
-void TXaudioPlayer::setXaudioPath(const QString& path) { d->path = path; }
-int TXaudioPlayer::Priority() const { return d->priority; }
-void TXaudioPlayer::setPriority(int priority) { d->priority = priority; }
+QString TXaudioPlayer::XaudioPath() const
+{
+    return d->path;
+}
+void TXaudioPlayer::setXaudioPath(const QString& path)
+{
+    d->path = path;
+}
+int TXaudioPlayer::Priority() const
+{
+    return d->priority;
+}
+void TXaudioPlayer::setPriority(int priority)
+{
+    d->priority = priority;
+}
 
 void TXaudioPlayer::Init()
 {
@@ -102,10 +123,10 @@ void TXaudioPlayer::Init()
         // unload would pull it from under the others: it stays loaded until the process ends.
         d->library.setLoadHints(QLibrary::PreventUnloadHint);
         if (!d->library.load())
-            throw XaudioError(QStringLiteral("Cannot load the decoding library \"%1\": %2.")
-                                  .arg(d->library.fileName(),
-                                       LoadFailureReason(d->library.fileName(), d->library.errorString()))
-                                  .toStdString());
+            throw XaudioError(
+                QStringLiteral("Cannot load the decoding library \"%1\": %2.")
+                    .arg(d->library.fileName(), LoadFailureReason(d->library.fileName(), d->library.errorString()))
+                    .toStdString());
         const auto getVersion = d->resolve<decltype(&xaudio_get_version)>("xaudio_get_version");
         const auto newPlayer = d->resolve<decltype(&player_new)>("player_new");
         const auto setPriority = d->resolve<decltype(&player_set_priority)>("player_set_priority");
@@ -115,13 +136,18 @@ void TXaudioPlayer::Init()
         int major = 0, minor = 0;
         if (getVersion(XA_API_PLAYER, &major, &minor) != XA_SUCCESS || major != 3 || minor != 8)
             throw XaudioError(QStringLiteral("The decoding library \"%1\" has player interface %2.%3; 3.8 is needed.")
-                                  .arg(d->library.fileName()).arg(major).arg(minor).toStdString());
+                                  .arg(d->library.fileName())
+                                  .arg(major)
+                                  .arg(minor)
+                                  .toStdString());
 
         const int created = newPlayer(&d->player, &TXaudioPlayer::onNotification, this);
         if (created != XA_SUCCESS || !d->player) {
             d->player = nullptr;
             throw XaudioError(QStringLiteral("The decoding library \"%1\" could not create a player (error %2).")
-                                  .arg(d->library.fileName()).arg(created).toStdString());
+                                  .arg(d->library.fileName())
+                                  .arg(created)
+                                  .toStdString());
         }
         // Not being granted a priority leaves the player usable at the normal one.
         if (d->priority != 3)
@@ -143,18 +169,47 @@ void TXaudioPlayer::send(int code, const QString& name, quint32 offset, quint32 
     const int result = d->sendMessage(d->player, &message);
     if (result != XA_SUCCESS)
         throw XaudioError(QStringLiteral("The decoding library refused control message %1 (error %2).")
-                              .arg(code).arg(result).toStdString());
+                              .arg(code)
+                              .arg(result)
+                              .toStdString());
 }
 
-void TXaudioPlayer::InputOpen(const QString& name) { send(XA_MSG_INPUT_OPEN, name); }
-void TXaudioPlayer::InputClose() { send(XA_MSG_INPUT_CLOSE); }
-void TXaudioPlayer::InputSeek(quint32 offset, quint32 range) { send(XA_MSG_INPUT_SEEK, {}, offset, range); }
-void TXaudioPlayer::OutputOpen(const QString& name, bool tags) { send(XA_MSG_OUTPUT_OPEN, name, tags ? 0 : XA_OUTPUT_NO_TAGS); }
-void TXaudioPlayer::OutputClose() { send(XA_MSG_OUTPUT_CLOSE); }
-void TXaudioPlayer::OutputReset() { send(XA_MSG_OUTPUT_RESET); }
-void TXaudioPlayer::Play() { send(XA_MSG_PLAY); }
-void TXaudioPlayer::Pause() { send(XA_MSG_PAUSE); }
-void TXaudioPlayer::Stop() { send(XA_MSG_STOP); }
+void TXaudioPlayer::InputOpen(const QString& name)
+{
+    send(XA_MSG_INPUT_OPEN, name);
+}
+void TXaudioPlayer::InputClose()
+{
+    send(XA_MSG_INPUT_CLOSE);
+}
+void TXaudioPlayer::InputSeek(quint32 offset, quint32 range)
+{
+    send(XA_MSG_INPUT_SEEK, {}, offset, range);
+}
+void TXaudioPlayer::OutputOpen(const QString& name, bool tags)
+{
+    send(XA_MSG_OUTPUT_OPEN, name, tags ? 0 : XA_OUTPUT_NO_TAGS);
+}
+void TXaudioPlayer::OutputClose()
+{
+    send(XA_MSG_OUTPUT_CLOSE);
+}
+void TXaudioPlayer::OutputReset()
+{
+    send(XA_MSG_OUTPUT_RESET);
+}
+void TXaudioPlayer::Play()
+{
+    send(XA_MSG_PLAY);
+}
+void TXaudioPlayer::Pause()
+{
+    send(XA_MSG_PAUSE);
+}
+void TXaudioPlayer::Stop()
+{
+    send(XA_MSG_STOP);
+}
 
 // On the player's thread: the notification is copied and raised on the component's thread.
 void TXaudioPlayer::onNotification(void* userData, const xa_notification* n)
@@ -162,7 +217,8 @@ void TXaudioPlayer::onNotification(void* userData, const xa_notification* n)
     auto* self = static_cast<TXaudioPlayer*>(userData);
     const xa_notification copy = *n;
     const QString text = n->text ? QString::fromUtf8(n->text) : QString();
-    QMetaObject::invokeMethod(self, [self, copy, text] { self->raise(copy, text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self, copy, text] { self->raise(copy, text); }, Qt::QueuedConnection);
 }
 
 void TXaudioPlayer::raise(const xa_notification& n, const QString& text)

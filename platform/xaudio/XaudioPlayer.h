@@ -45,14 +45,14 @@ public:
     void Stop();
 
 signals:
-    void OnNotifyPlayerState(int state);       // XA_PLAYER_STOPPED, _PLAYING, _PAUSED, _EOF (end of input)
-    void OnNotifyInputState(int state);        // XA_INPUT_OPENED
+    void OnNotifyPlayerState(int state); // XA_PLAYER_STOPPED, _PLAYING, _PAUSED, _EOF (end of input)
+    void OnNotifyInputState(int state);  // XA_INPUT_OPENED
     void OnNotifyInputPosition(quint32 offset, quint32 range); // bytes of the input file
-    void OnNotifyOutputState(int state);       // XA_OUTPUT_CLOSED
+    void OnNotifyOutputState(int state);                       // XA_OUTPUT_CLOSED
     void OnNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void OnNotifyStreamDuration(quint32 seconds);
     void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels); // Hz, kbit/s (VBR: average)
-    void OnNotifyError(const QString& text);   // an input or output could not be opened or decoded
+    void OnNotifyError(const QString& text); // an input or output could not be opened or decoded
     // The input ended (before OnNotifyPlayerState(3)): the sample frames it gave the output and the bytes of one.
     void OnNotifyInputDecoded(quint64 frames, quint32 blockAlign);
 

@@ -35,8 +35,8 @@ enum xa_message_code {
     XA_MSG_PLAY = 4,
     XA_MSG_PAUSE = 5,
     XA_MSG_STOP = 6,
-    XA_MSG_INPUT_SEEK = 7,   /* offset, range: go to offset/range of the input */
-    XA_MSG_INPUT_OPEN = 8,   /* name: the file's path (UTF-8) */
+    XA_MSG_INPUT_SEEK = 7, /* offset, range: go to offset/range of the input */
+    XA_MSG_INPUT_OPEN = 8, /* name: the file's path (UTF-8) */
     XA_MSG_INPUT_CLOSE = 9,
     XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card.
                                 offset: XA_OUTPUT_ flags */
@@ -57,17 +57,17 @@ typedef struct xa_control_message {
 
 /* Notification codes. */
 enum xa_notification_code {
-    XA_NOTIFY_PLAYER_STATE = 1,     /* state: XA_PLAYER_... */
-    XA_NOTIFY_INPUT_STATE = 2,      /* state: XA_INPUT_OPENED */
-    XA_NOTIFY_INPUT_POSITION = 3,   /* offset, range (bytes of the input file) */
-    XA_NOTIFY_OUTPUT_STATE = 4,     /* state: XA_OUTPUT_CLOSED */
-    XA_NOTIFY_INPUT_TIMECODE = 5,   /* hours, minutes, seconds, fractions (hundredths) */
-    XA_NOTIFY_STREAM_DURATION = 6,  /* duration (whole seconds) */
-    XA_NOTIFY_STREAM_PARAMETERS = 7,/* frequency (Hz), bitrate (kbit/s), channels */
-    XA_NOTIFY_ERROR = 8,            /* text: why an input or output can't be opened or used */
-    XA_NOTIFY_INPUT_DECODED = 9     /* samples, block: sample frames the input gave the output since it was
-                                       opened, and the bytes of one; told when it has ended, before
-                                       XA_PLAYER_EOF */
+    XA_NOTIFY_PLAYER_STATE = 1,      /* state: XA_PLAYER_... */
+    XA_NOTIFY_INPUT_STATE = 2,       /* state: XA_INPUT_OPENED */
+    XA_NOTIFY_INPUT_POSITION = 3,    /* offset, range (bytes of the input file) */
+    XA_NOTIFY_OUTPUT_STATE = 4,      /* state: XA_OUTPUT_CLOSED */
+    XA_NOTIFY_INPUT_TIMECODE = 5,    /* hours, minutes, seconds, fractions (hundredths) */
+    XA_NOTIFY_STREAM_DURATION = 6,   /* duration (whole seconds) */
+    XA_NOTIFY_STREAM_PARAMETERS = 7, /* frequency (Hz), bitrate (kbit/s), channels */
+    XA_NOTIFY_ERROR = 8,             /* text: why an input or output can't be opened or used */
+    XA_NOTIFY_INPUT_DECODED = 9      /* samples, block: sample frames the input gave the output since it was
+                                        opened, and the bytes of one; told when it has ended, before
+                                        XA_PLAYER_EOF */
 };
 
 enum xa_player_state { XA_PLAYER_STOPPED = 0, XA_PLAYER_PLAYING = 1, XA_PLAYER_PAUSED = 2, XA_PLAYER_EOF = 3 };

@@ -18,9 +18,8 @@ public:
     void accept() override
     {
         const QStringList typed = typedFiles();
-        const bool nameMissing = std::any_of(typed.begin(), typed.end(), [](const QString& file) {
-            return !QFileInfo::exists(file);
-        });
+        const bool nameMissing = std::any_of(typed.begin(), typed.end(),
+                                             [](const QString& file) { return !QFileInfo::exists(file); });
         if (!nameMissing) {
             QFileDialog::accept(); // existing files, or a folder to go into
             return;
@@ -81,8 +80,7 @@ std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& star
     // The shown text stays as it is; the patterns in the last brackets do the matching, in any letter
     // case, and are hidden.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(AddFilesFilterText()
-                         + QStringLiteral(" (*.[Mm][Pp][123] *.[Mm]3[Uu] *.[Pp][Ll][Ss])"));
+    dialog.setNameFilter(AddFilesFilterText() + QStringLiteral(" (*.[Mm][Pp][123] *.[Mm]3[Uu] *.[Pp][Ll][Ss])"));
     // A typed name without extension means an MP3 file; the file system compares exactly here.
     dialog.setDefaultSuffix(QStringLiteral("mp3"));
     if (dialog.exec() != QDialog::Accepted)

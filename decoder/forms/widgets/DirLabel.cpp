@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
-TDirLabel::TDirLabel(QWidget* parent) : QLabel(parent)
+TDirLabel::TDirLabel(QWidget* parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);

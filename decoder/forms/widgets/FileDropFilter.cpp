@@ -49,7 +49,6 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, [this, names] { dropped_(names); });
         return true;
     }
-    default:
-        return QObject::eventFilter(watched, event);
+    default: return QObject::eventFilter(watched, event);
     }
 }

@@ -40,8 +40,8 @@ TEST(Startup, CreatesTheSevenWindowsInOrderWithTitleAndHelpFile)
         if (auto* dialog = qobject_cast<QDialog*>(child))
             created.push_back(dialog);
     EXPECT_EQ(created, dialogs);
-    const std::vector<QString> captions = {"Brisko", "Message", "Brisko", "Configuration",
-                                           "Confirm overwrite existing file(s)", "About"};
+    const std::vector<QString> captions = {
+        "Brisko", "Message", "Brisko", "Configuration", "Confirm overwrite existing file(s)", "About"};
     for (size_t i = 0; i < dialogs.size(); ++i)
         EXPECT_EQ(dialogs[i]->windowTitle(), captions[i]);
 
@@ -66,7 +66,8 @@ TEST(Startup, TheReadersScansLetTheWindowsProcessPendingEvents)
     silence.close();
     QThread::msleep(100);
     bool processed = false;
-    QMetaObject::invokeMethod(MainForm, [&] { processed = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        MainForm, [&] { processed = true; }, Qt::QueuedConnection);
     TMPEGAudio reader;
     reader.SetFileName(silence.fileName());
     EXPECT_TRUE(processed);

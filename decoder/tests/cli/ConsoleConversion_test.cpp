@@ -22,7 +22,11 @@ TEST(ConvertArguments, Usage)
     };
     const std::vector<Case> cases = {
         {{"--convert", "a.mp3", "b.m3u"}, true, {}, OverwriteRule::AskOnTerminal, {"a.mp3", "b.m3u"}},
-        {{"--convert", "--output-folder", "/out", "--overwrite", "a.mp3"}, true, "/out", OverwriteRule::Overwrite, {"a.mp3"}},
+        {{"--convert", "--output-folder", "/out", "--overwrite", "a.mp3"},
+         true,
+         "/out",
+         OverwriteRule::Overwrite,
+         {"a.mp3"}},
         {{"--convert", "--output-folder=/o", "--no-overwrite", "a.mp3"}, true, "/o", OverwriteRule::Keep, {"a.mp3"}},
         {{"--convert", "--", "--overwrite.mp3"}, true, {}, OverwriteRule::AskOnTerminal, {"--overwrite.mp3"}},
         {{"--convert", "--jobs", "3", "--no-tags", "dir"}, true, {}, OverwriteRule::AskOnTerminal, {"dir"}, 3, false},
@@ -92,10 +96,9 @@ TEST_F(ConsoleTest, OneLinePerFileWithItsOutcome)
     files.existingWave(1);
     start(OverwriteRule::AskOnTerminal, "", false);
     EXPECT_EQ(over, 1);
-    const QStringList expected = {
-        "File 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile + ": done",
-        "File 2 of 3.   0% " + files[1].FullPath + " -> " + files[1].WaveFile + ": skipped",
-        "File 3 of 3. 100% " + files[2].FullPath + " -> " + files[2].WaveFile + ": done"};
+    const QStringList expected = {"File 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile + ": done",
+                                  "File 2 of 3.   0% " + files[1].FullPath + " -> " + files[1].WaveFile + ": skipped",
+                                  "File 3 of 3. 100% " + files[2].FullPath + " -> " + files[2].WaveFile + ": done"};
     EXPECT_EQ(lines(), expected) << "without a terminal an existing wave file is kept";
     EXPECT_EQ(EntryFolder::read(files[1].WaveFile), "old");
     EXPECT_EQ(SummaryLine(TallyRun(*run, 2), false), "2 done, 1 skipped, 2 failed.");
@@ -151,8 +154,8 @@ TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
     ASSERT_EQ(lines().size(), 2) << "none for the file never come to";
     EXPECT_TRUE(lines()[1].endsWith(": aborted"));
     EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),
-              "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile +
-                  "' as a partial WAV file.");
+              "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile
+                  + "' as a partial WAV file.");
 }
 
 TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
@@ -179,10 +182,11 @@ TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
     const QString out = QString::fromStdString(output.str());
     EXPECT_TRUE(out.startsWith("\rFiles 0 of 3 done, 0%\033[K")) << out.toStdString();
     // Each file's line replaces the progress line, which comes back below it.
-    EXPECT_TRUE(out.contains("\r\033[KFile 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile +
-                             ": done\n\rFiles 1 of 3 done, 16%"))
+    EXPECT_TRUE(out.contains("\r\033[KFile 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile
+                             + ": done\n\rFiles 1 of 3 done, 16%"))
         << out.toStdString();
-    EXPECT_TRUE(out.contains("\r\033[K\"" + files[2].WaveFile + "\" exists. Overwrite?")) << "the question gets a clean line";
+    EXPECT_TRUE(out.contains("\r\033[K\"" + files[2].WaveFile + "\" exists. Overwrite?"))
+        << "the question gets a clean line";
     EXPECT_TRUE(out.contains("Files 3 of 3 done, 100%"));
     EXPECT_TRUE(out.endsWith("\r\033[K")) << "no progress line is left at the end";
 }

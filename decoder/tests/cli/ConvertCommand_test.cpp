@@ -67,7 +67,10 @@ protected:
             out.write(frames);
         return out.fileName();
     }
-    static QString waveOf(const QString& mp3) { return QFileInfo(mp3).dir().filePath(QFileInfo(mp3).completeBaseName() + ".WAV"); }
+    static QString waveOf(const QString& mp3)
+    {
+        return QFileInfo(mp3).dir().filePath(QFileInfo(mp3).completeBaseName() + ".WAV");
+    }
     qint64 referenceFrames(const QString& mp3)
     {
         const QString reference = files.path("reference.wav");
@@ -160,8 +163,8 @@ TEST_F(ConvertCommandTest, TheOutputFolderIsCreatedWithoutATerminalButNotItsPare
     const QString out = files.path("Wave files");
     EXPECT_EQ(run({"--output-folder", out, a, b}), 1) << output.toStdString();
     EXPECT_EQ(lines().last(), "1 done, 0 skipped, 1 failed.") << "both have one wave file; the first's is kept";
-    EXPECT_TRUE(lines().contains(" '" + out + "/take.WAV' is the wave file of '" + a + "' in this run, '" + b +
-                                 "' can not be converted to it!"))
+    EXPECT_TRUE(lines().contains(" '" + out + "/take.WAV' is the wave file of '" + a + "' in this run, '" + b
+                                 + "' can not be converted to it!"))
         << output.toStdString();
     EXPECT_EQ(WaveCheck::Of(out + "/take.WAV").frames(), 44100);
     EXPECT_EQ(run({"--overwrite", "--output-folder", out, b, a}), 1);
@@ -224,8 +227,8 @@ TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndThe
     // The shell passes the bytes as they are; printf turns \351 into the byte.
     brisko.setProgram("/bin/sh");
     brisko.setArguments({"-c", "exec \"$0\" --convert \"$1\" \"$(printf '%b' \"$2\")\" \"$3\"",
-                         QCoreApplication::applicationDirPath() + "/brisko", good,
-                         files.folder() + "/caf\\0351.mp3", utf8});
+                         QCoreApplication::applicationDirPath() + "/brisko", good, files.folder() + "/caf\\0351.mp3",
+                         utf8});
     brisko.start();
     ASSERT_TRUE(brisko.waitForStarted());
     brisko.closeWriteChannel();
@@ -233,8 +236,8 @@ TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndThe
     output = QString::fromLocal8Bit(brisko.readAllStandardError());
     EXPECT_EQ(brisko.exitCode(), 1) << output.toStdString();
     const QString garbled = QFile::decodeName(latin1);
-    EXPECT_TRUE(lines().contains("The name '" + garbled +
-                                 "' is not valid in the system's encoding (UTF-8); rename the file to open it."))
+    EXPECT_TRUE(lines().contains("The name '" + garbled
+                                 + "' is not valid in the system's encoding (UTF-8); rename the file to open it."))
         << output.toStdString();
     EXPECT_FALSE(output.contains("No such file")) << output.toStdString();
     EXPECT_EQ(lines().last(), "2 done, 0 skipped, 1 failed.");
@@ -288,8 +291,8 @@ TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAs
     const QString current = longMp3("current.mp3", 30);
     const QString never = mp3("never.mp3", 0.5);
     const qint64 whole = 300 * 44100;
-    for (const std::vector<int>& sent : {std::vector{SIGINT}, std::vector{SIGTERM}, std::vector{SIGHUP},
-                                         std::vector{SIGINT, SIGINT}}) {
+    for (const std::vector<int>& sent :
+         {std::vector{SIGINT}, std::vector{SIGTERM}, std::vector{SIGHUP}, std::vector{SIGINT, SIGINT}}) {
         const std::string name = "signal " + std::to_string(sent.front()) + " x" + std::to_string(sent.size());
         for (const QString& mp3 : {first, current, never})
             QFile::remove(waveOf(mp3));
@@ -316,13 +319,14 @@ TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAs
 
         EXPECT_EQ(brisko.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(brisko.exitCode(), 128 + sent.front()) << name << ": " << shown.toStdString();
-        EXPECT_TRUE(shown.contains(current + " -> " + waveOf(current) + ": aborted")) << name << ": " << shown.toStdString();
-        EXPECT_TRUE(shown.contains("1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" +
-                                   waveOf(current) + "' as a partial WAV file."))
+        EXPECT_TRUE(shown.contains(current + " -> " + waveOf(current) + ": aborted"))
+            << name << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains("1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '"
+                                   + waveOf(current) + "' as a partial WAV file."))
             << name;
         const WaveCheck partial = WaveCheck::Of(waveOf(current));
-        EXPECT_TRUE(partial.sizesAgree()) << name << ": " << partial.riffSize << " " << partial.dataSize << " "
-                                          << partial.fileSize;
+        EXPECT_TRUE(partial.sizesAgree())
+            << name << ": " << partial.riffSize << " " << partial.dataSize << " " << partial.fileSize;
         EXPECT_GT(partial.frames(), 0) << name;
         EXPECT_LT(partial.frames(), whole) << name;
         EXPECT_EQ(WaveCheck::Of(waveOf(first)).frames(), 22050) << name;
@@ -352,8 +356,8 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     EXPECT_TRUE(lines()[2].startsWith("File 3 of 3. ") && lines()[2].endsWith(two + " -> " + waveOf(two) + ": aborted"))
         << output.toStdString();
     EXPECT_TRUE(lines()[3].startsWith("Audio written: 0.00 hours"));
-    EXPECT_EQ(lines()[4], "1 done, 0 skipped, 0 failed. Interrupted; the files written so far are kept, '" + waveOf(one) +
-                              "', '" + waveOf(two) + "' as partial WAV files.");
+    EXPECT_EQ(lines()[4], "1 done, 0 skipped, 0 failed. Interrupted; the files written so far are kept, '" + waveOf(one)
+                              + "', '" + waveOf(two) + "' as partial WAV files.");
     // How far each got depends on the machine: on two cores the third file may not have a sample
     // yet, and a wave file without one is not put in place.
     for (const QString& partial : {waveOf(one), waveOf(two)}) {
@@ -401,8 +405,8 @@ TEST_F(ConvertCommandTest, AWaveFileThatAnotherRunIsWritingIsInUse)
         ASSERT_TRUE(opened.wait(20000));
 
         EXPECT_EQ(run({"--overwrite", ours}), 1);
-        EXPECT_TRUE(lines().contains(" '" + wave +
-                                     "' can not be create, please checks whether the file in uses by other applications!"))
+        EXPECT_TRUE(lines().contains(
+            " '" + wave + "' can not be create, please checks whether the file in uses by other applications!"))
             << output.toStdString();
         EXPECT_EQ(lines().last(), "0 done, 0 skipped, 1 failed.");
         if (existing) {
@@ -431,8 +435,8 @@ TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(run({"--overwrite", song}), 1) << output.toStdString();
-    EXPECT_TRUE(lines().contains("decoder error : " + song + " (Cannot finish the output: cannot write \"" + waveOf(song) +
-                                 "\": File too large)"))
+    EXPECT_TRUE(lines().contains("decoder error : " + song + " (Cannot finish the output: cannot write \""
+                                 + waveOf(song) + "\": File too large)"))
         << output.toStdString();
     EXPECT_EQ(EntryFolder::read(waveOf(song)), old) << "the old file is gone";
     EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList()) << "a temporary file is left";
@@ -456,19 +460,20 @@ TEST_F(ConvertCommandTest, TheWaveFilesCarryTheSourcesTagsAfterTheSamples)
 {
     qputenv("LC_ALL", "C.UTF-8"); // lame takes its texts in the locale's encoding
     const QString v2 = files.mp3("v2.mp3", {"-b", "128", "--add-id3v2", "--id3v2-utf16", "--tt", "\u017b\u00f3\u0142w",
-                                            "--ta", "\u00c4rtist", "--tl", "An album", "--ty", "2001", "--tc", "A comment",
-                                            "--tn", "3/12", "--tg", "Jazz"});
+                                            "--ta", "\u00c4rtist", "--tl", "An album", "--ty", "2001", "--tc",
+                                            "A comment", "--tn", "3/12", "--tg", "Jazz"});
     // lame writes the ID3v1 texts in ISO-8859-1: "Caf\u00e9" is the byte 0xE9 there.
-    const QString v1 = files.mp3("v1.mp3", {"-b", "128", "--id3v1-only", "--tt", "Caf\u00e9", "--ta", "Someone",
-                                            "--tn", "7", "--tg", "Rock"});
+    const QString v1 = files.mp3(
+        "v1.mp3", {"-b", "128", "--id3v1-only", "--tt", "Caf\u00e9", "--ta", "Someone", "--tn", "7", "--tg", "Rock"});
     const QString none = mp3("none.mp3");
     ASSERT_EQ(run({v2, v1, none}), 0) << output.toStdString();
 
-    const QMap<QString, QString> expectedV2{{"title", "\u017b\u00f3\u0142w"}, {"artist", "\u00c4rtist"},
-                                            {"album", "An album"}, {"date", "2001"}, {"comment", "A comment"},
-                                            {"track", "3/12"}, {"genre", "Jazz"}};
+    const QMap<QString, QString> expectedV2{
+        {"title", "\u017b\u00f3\u0142w"}, {"artist", "\u00c4rtist"}, {"album", "An album"}, {"date", "2001"},
+        {"comment", "A comment"},         {"track", "3/12"},         {"genre", "Jazz"}};
     EXPECT_EQ(FfprobeTags(waveOf(v2)), expectedV2);
-    const QMap<QString, QString> expectedV1{{"title", "Caf\u00e9"}, {"artist", "Someone"}, {"track", "7"}, {"genre", "Rock"}};
+    const QMap<QString, QString> expectedV1{
+        {"title", "Caf\u00e9"}, {"artist", "Someone"}, {"track", "7"}, {"genre", "Rock"}};
     EXPECT_EQ(FfprobeTags(waveOf(v1)), expectedV1);
 
     const WaveCheck tagged = WaveCheck::Of(waveOf(v2));

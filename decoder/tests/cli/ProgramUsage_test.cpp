@@ -56,8 +56,8 @@ TEST(ProgramUsage, VersionPrintsTheProductAndVersion)
 TEST(ProgramUsage, AnUnknownOptionGivesTheUsageOnStandardErrorAndStatus2)
 {
     // Also after a file, and with the toolkit's own options, whose values are not read as options.
-    for (const QStringList& arguments : {QStringList{"--frobnicate"}, QStringList{"a.mp3", "-x"},
-                                         QStringList{"-style", "-fusion", "--bogus"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--frobnicate"}, QStringList{"a.mp3", "-x"}, QStringList{"-style", "-fusion", "--bogus"}}) {
         const ProgramRun run = RunBrisko(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();

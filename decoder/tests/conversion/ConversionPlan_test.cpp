@@ -126,7 +126,12 @@ TEST(PrepareOutputFolder, AsksThenCreatesThatOneFolder)
     QTemporaryDir dir;
     const QString folder = dir.filePath("Wave files") + "/";
     QString question;
-    auto ask = [&](bool agree) { return [&question, agree](const QString& text) { question = text; return agree; }; };
+    auto ask = [&](bool agree) {
+        return [&question, agree](const QString& text) {
+            question = text;
+            return agree;
+        };
+    };
     QStringList failures;
     auto fail = [&](const QString& text) { failures << text; };
 

@@ -119,9 +119,15 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     EXPECT_EQ(players[0].calls.first(), "OutputOpen wav:" + f[0].WaveFile + " without tags");
     // What the library wrote: a's file whole, b's short of its last frames.
     const auto wave = [](quint32 frames) {
-        QByteArray bytes = QByteArray::fromHex("52494646") + QByteArray(4, '\0') + "WAVEfmt " +
-                           QByteArray::fromHex("10000000" "0100" "0200" "44ac0000" "10b10200" "0400" "1000") + "data" +
-                           QByteArray(4, '\0') + QByteArray(int(frames * 4), '\0');
+        QByteArray bytes = QByteArray::fromHex("52494646") + QByteArray(4, '\0') + "WAVEfmt "
+                         + QByteArray::fromHex("10000000"
+                                               "0100"
+                                               "0200"
+                                               "44ac0000"
+                                               "10b10200"
+                                               "0400"
+                                               "1000")
+                         + "data" + QByteArray(4, '\0') + QByteArray(int(frames * 4), '\0');
         qToLittleEndian(quint32(bytes.size() - 8), bytes.data() + 4);
         qToLittleEndian(quint32(frames * 4), bytes.data() + 40);
         return bytes;
@@ -140,7 +146,8 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     EXPECT_TRUE(report.lines.isEmpty()) << "b's line waits for a";
     run->NotifyOutputState(XA_OUTPUT_CLOSED, 0);
     EXPECT_EQ(f[0].State, fsDone);
-    EXPECT_EQ(report.lines, QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!"}));
+    EXPECT_EQ(report.lines,
+              QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!"}));
     EXPECT_DOUBLE_EQ(run->GetSecondsWritten(), 1152.0 / 44100);
     EXPECT_EQ(run->GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);
@@ -159,8 +166,8 @@ TEST_F(JobsTest, APlayerTakesTheNextFileWhileItsLastOneIsChecked)
     EXPECT_EQ(players[0].calls.last(), "Play") << "not played twice";
     run->NotifyInputDecoded(10, 4, 0);
     run->NotifyPlayerState(XA_PLAYER_EOF, 0);
-    EXPECT_EQ(players[0].calls.mid(3), QStringList({"OutputClose", "OutputOpen wav:" + f[3].WaveFile,
-                                                    "InputOpen " + f[3].FullPath, "Play"}));
+    EXPECT_EQ(players[0].calls.mid(3),
+              QStringList({"OutputClose", "OutputOpen wav:" + f[3].WaveFile, "InputOpen " + f[3].FullPath, "Play"}));
     EXPECT_EQ(f[0].State, fsConverting) << "checked once closed";
     run->NotifyOutputState(XA_OUTPUT_CLOSED, 0); // a's wave file isn't there: it fails, d runs on
     EXPECT_EQ(f[0].State, fsError);

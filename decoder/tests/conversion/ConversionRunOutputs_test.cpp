@@ -15,7 +15,10 @@ namespace {
 // is open in the library by then, and nothing of it has been decoded yet.
 class PlayerWithAHook : public ConversionPlayer {
 public:
-    explicit PlayerWithAHook(ConversionPlayer& library) : library(library) {}
+    explicit PlayerWithAHook(ConversionPlayer& library)
+        : library(library)
+    {
+    }
 
     void OutputOpen(const QString& name, bool tags) override { library.OutputOpen(name, tags); }
     void InputOpen(const QString& name) override { library.InputOpen(name); }
@@ -44,7 +47,8 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
     };
     const Case cases[] = {
         {"the output folder removed", [](const QString& folder) { QDir(folder).removeRecursively(); }},
-        {"the file being written removed", [](const QString& folder) {
+        {"the file being written removed",
+         [](const QString& folder) {
              for (const QString& name : QDir(folder).entryList(QDir::Files))
                  QFile::remove(QDir(folder).filePath(name));
          }},
@@ -81,7 +85,8 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
 
         EXPECT_EQ(first.State, fsError) << "reported done";
         ASSERT_EQ(report.lines.size(), 1);
-        EXPECT_TRUE(report.lines[0].startsWith("decoder error : " + first.FullPath + " (")) << report.lines[0].toStdString();
+        EXPECT_TRUE(report.lines[0].startsWith("decoder error : " + first.FullPath + " ("))
+            << report.lines[0].toStdString();
         EXPECT_TRUE(report.lines[0].contains(first.WaveFile)) << "the reason names the wave file";
         EXPECT_FALSE(QFileInfo::exists(first.WaveFile));
         EXPECT_EQ(second.State, fsDone) << "the run goes on";

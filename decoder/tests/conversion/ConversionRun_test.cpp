@@ -64,8 +64,8 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     playToEnd();
 
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsDone, fsDone}));
-    EXPECT_EQ(opened(), QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[1].FullPath,
-                                     "InputOpen " + f[2].FullPath}));
+    EXPECT_EQ(opened(),
+              QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[1].FullPath, "InputOpen " + f[2].FullPath}));
     EXPECT_EQ(view.shownFiles, QStringList({"1 of 3: a.mp3", "2 of 3: b.mp3", "3 of 3: c.mp3"}));
     EXPECT_EQ(view.stateText, "EOF");
     EXPECT_EQ(view.closesScheduled, 1);
@@ -85,8 +85,10 @@ TEST_F(RunTest, PlayerStatesNameTheStateLabel)
 {
     make(1);
     run.StartRun();
-    const std::vector<std::pair<int, QString>> cases = {
-        {XA_PLAYER_STOPPED, "STOPPED"}, {XA_PLAYER_PLAYING, "Converting in progress"}, {XA_PLAYER_PAUSED, "Stop"}, {7, "Stop"}};
+    const std::vector<std::pair<int, QString>> cases = {{XA_PLAYER_STOPPED, "STOPPED"},
+                                                        {XA_PLAYER_PLAYING, "Converting in progress"},
+                                                        {XA_PLAYER_PAUSED, "Stop"},
+                                                        {7, "Stop"}};
     for (const auto& [state, text] : cases) {
         run.NotifyPlayerState(state);
         EXPECT_EQ(view.stateText, text) << state;
@@ -100,13 +102,16 @@ struct OverwriteCase {
     std::deque<int> answers;
     bool prompt;
     bool always;
-    QStringList expectAsked;   // file names asked about
+    QStringList expectAsked; // file names asked about
     std::vector<int> expectStates;
     QStringList expectStarted; // file names started
     bool expectPromptAfter;
 };
 
-void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverwriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OverwriteTest : public RunTest, public ::testing::WithParamInterface<OverwriteCase> {};
 
@@ -149,20 +154,62 @@ using msgbox::mrCancel, msgbox::mrNo, msgbox::mrNoToAll, msgbox::mrYes, msgbox::
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverwriteTest,
     ::testing::Values(
-        OverwriteCase{"YesAndNo", {0, 2}, {mrYes, mrNo}, true, false, {"a.WAV", "c.WAV"}, {D, D, I, D},
-                      {"a.mp3", "b.mp3", "d.mp3"}, true},
-        OverwriteCase{"NoToAllSkipsLaterExistingOnesWithoutAsking", {0, 1, 3}, {mrNoToAll}, true, false, {"a.WAV"},
-                      {I, I, D, I}, {"c.mp3"}, true},
-        OverwriteCase{"YesToAllOverwritesTheRest", {0, 1, 3}, {mrYesToAll}, true, false, {"a.WAV"}, {D, D, D, D},
-                      {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}, true},
-        OverwriteCase{"CancelEndsTheRunLikeAFinishedOne", {1}, {mrCancel}, true, false, {"b.WAV"}, {D, I, I, I},
-                      {"a.mp3"}, true},
-        OverwriteCase{"NoQuestionWhenThePromptIsOff", {0, 1}, {}, false, false, {}, {D, D, D, D},
-                      {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}, false},
-        OverwriteCase{"AlwaysOverwriteWithNoSkipsThisOneAndAsksNoMore", {0, 2}, {mrNo}, true, true, {"a.WAV"},
-                      {I, D, D, D}, {"b.mp3", "c.mp3", "d.mp3"}, false},
-        OverwriteCase{"AnyOtherAnswerSkipsLikeNo", {0}, {0}, true, false, {"a.WAV"}, {I, D, D, D},
-                      {"b.mp3", "c.mp3", "d.mp3"}, true}),
+        OverwriteCase{"YesAndNo",
+                      {0, 2},
+                      {mrYes, mrNo},
+                      true,
+                      false,
+                      {"a.WAV", "c.WAV"},
+                      {D, D, I, D},
+                      {"a.mp3", "b.mp3", "d.mp3"},
+                      true},
+        OverwriteCase{"NoToAllSkipsLaterExistingOnesWithoutAsking",
+                      {0, 1, 3},
+                      {mrNoToAll},
+                      true,
+                      false,
+                      {"a.WAV"},
+                      {I, I, D, I},
+                      {"c.mp3"},
+                      true},
+        OverwriteCase{"YesToAllOverwritesTheRest",
+                      {0, 1, 3},
+                      {mrYesToAll},
+                      true,
+                      false,
+                      {"a.WAV"},
+                      {D, D, D, D},
+                      {"a.mp3", "b.mp3", "c.mp3", "d.mp3"},
+                      true},
+        OverwriteCase{
+            "CancelEndsTheRunLikeAFinishedOne", {1}, {mrCancel}, true, false, {"b.WAV"}, {D, I, I, I}, {"a.mp3"}, true},
+        OverwriteCase{"NoQuestionWhenThePromptIsOff",
+                      {0, 1},
+                      {},
+                      false,
+                      false,
+                      {},
+                      {D, D, D, D},
+                      {"a.mp3", "b.mp3", "c.mp3", "d.mp3"},
+                      false},
+        OverwriteCase{"AlwaysOverwriteWithNoSkipsThisOneAndAsksNoMore",
+                      {0, 2},
+                      {mrNo},
+                      true,
+                      true,
+                      {"a.WAV"},
+                      {I, D, D, D},
+                      {"b.mp3", "c.mp3", "d.mp3"},
+                      false},
+        OverwriteCase{"AnyOtherAnswerSkipsLikeNo",
+                      {0},
+                      {0},
+                      true,
+                      false,
+                      {"a.WAV"},
+                      {I, D, D, D},
+                      {"b.mp3", "c.mp3", "d.mp3"},
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, CancelAtTheQuestionKeepsTheRestQueued)
@@ -252,7 +299,8 @@ TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
     run.NotifyInputState(XA_INPUT_OPENED);
     run.NotifyError("Cannot decode \"" + f[1].FullPath + "\": bad data.");
     EXPECT_EQ(f[1].State, fsError);
-    EXPECT_EQ(report.lines, QStringList{"decoder error : " + f[1].FullPath + " (Cannot decode \"" + f[1].FullPath + "\": bad data)"})
+    EXPECT_EQ(report.lines,
+              QStringList{"decoder error : " + f[1].FullPath + " (Cannot decode \"" + f[1].FullPath + "\": bad data)"})
         << "the line as it stands, the library's reason after it";
     EXPECT_EQ(run.GetCurrentIndex(), 2);
 
@@ -270,7 +318,8 @@ TEST_F(RunTest, AWaveFileThatIsItsOwnSourceIsNeverWritten)
 {
     // The wave path is the source itself, a symbolic link to it or a hard link to it.
     const std::vector<std::function<void(const QString& source, const QString& wave)>> links = {
-        {}, [](const QString& source, const QString& wave) { QFile::link(source, wave); },
+        {},
+        [](const QString& source, const QString& wave) { QFile::link(source, wave); },
         [](const QString& source, const QString& wave) { ::link(QFile::encodeName(source), QFile::encodeName(wave)); }};
     for (size_t i = 0; i < links.size(); ++i) {
         SCOPED_TRACE(i);
@@ -322,8 +371,8 @@ TEST_F(RunTest, ALaterEntryNeverWritesOverAWaveFileOfThisRun)
         playToEnd();
         playToEnd();
         EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsDone}));
-        EXPECT_EQ(report.lines, QStringList{" '" + f[1].WaveFile + "' is the wave file of '" + f[0].FullPath +
-                                            "' in this run, '" + f[1].FullPath + "' can not be converted to it!"});
+        EXPECT_EQ(report.lines, QStringList{" '" + f[1].WaveFile + "' is the wave file of '" + f[0].FullPath
+                                            + "' in this run, '" + f[1].FullPath + "' can not be converted to it!"});
         EXPECT_EQ(opened(), QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[2].FullPath}));
         EXPECT_EQ(view.asked.size(), c.prompt ? 1 : 0) << "asked about a.WAV before the first only";
         EXPECT_EQ(run.GetStartedCount(), 3);
@@ -347,7 +396,7 @@ TEST_F(RunTest, ClosingBeforeAnythingStartedNeedsNoQuestion)
 TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
 {
     EntryFolder& f = make(5);
-    f.existingWave(1); // skipped with No: not this run's
+    f.existingWave(1);           // skipped with No: not this run's
     QDir().mkdir(f[2].WaveFile); // fails
     view.overwriteReplies = {mrNo};
     run.StartRun();
@@ -469,9 +518,9 @@ TEST(ProgressPosition, ScalesTheLibrarysPosition)
         quint32 offset, range;
         int span, expected;
     };
-    for (const Case& c : {Case{0, 100, 400, 0}, Case{50, 100, 400, 200}, Case{1, 3, 400, 133},
-                          Case{100, 100, 400, 400}, Case{7, 0, 400, 0}, Case{4'000'000'000u, 4'294'967'295u, 400, 372},
-                          Case{200, 100, 400, 400}, Case{1, 2, 100, 50}}) {
+    for (const Case& c : {Case{0, 100, 400, 0}, Case{50, 100, 400, 200}, Case{1, 3, 400, 133}, Case{100, 100, 400, 400},
+                          Case{7, 0, 400, 0}, Case{4'000'000'000u, 4'294'967'295u, 400, 372}, Case{200, 100, 400, 400},
+                          Case{1, 2, 100, 50}}) {
         EXPECT_EQ(ProgressPosition(c.offset, c.range, c.span), c.expected) << c.offset << "/" << c.range;
     }
 }

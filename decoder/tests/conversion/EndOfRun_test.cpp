@@ -23,7 +23,8 @@ public:
 
 class EndOfRunTest : public ::testing::Test {
 protected:
-    EndOfRunTest() : files(2)
+    EndOfRunTest()
+        : files(2)
     {
         run.SetRunList(files.list());
         actions.rows = files.list();

@@ -20,9 +20,14 @@ QByteArray Le32(quint32 value)
 QByteArray Wave(quint32 frames, const QByteArray& trailer = {}, qint64 riffSize = -1, qint64 dataSize = -1)
 {
     const QByteArray data(int(frames * 4), '\x11');
-    QByteArray fmt = QByteArray::fromHex("0100" "0200" "401f0000" "007d0000" "0400" "1000");
-    QByteArray body = "WAVE" + QByteArray("fmt ") + Le32(16) + fmt + "data" +
-                      Le32(quint32(dataSize < 0 ? data.size() : dataSize)) + data + trailer;
+    QByteArray fmt = QByteArray::fromHex("0100"
+                                         "0200"
+                                         "401f0000"
+                                         "007d0000"
+                                         "0400"
+                                         "1000");
+    QByteArray body = "WAVE" + QByteArray("fmt ") + Le32(16) + fmt + "data"
+                    + Le32(quint32(dataSize < 0 ? data.size() : dataSize)) + data + trailer;
     return "RIFF" + Le32(quint32(riffSize < 0 ? body.size() : riffSize)) + body;
 }
 

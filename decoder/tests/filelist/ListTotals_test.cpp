@@ -13,9 +13,8 @@ namespace {
 TEST(FileListTexts, PlayTimeHasHoursFromAnHourOnAndBeyondADay)
 {
     const std::pair<uint32_t, const char*> cases[] = {
-        {0, "00:00"},        {59, "00:59"},       {754, "12:34"},          {3599, "59:59"},
-        {3600, "01:00:00"},  {86399, "23:59:59"}, {90000, "25:00:00"},     {65535, "18:12:15"},
-        {360000, "100:00:00"},
+        {0, "00:00"},        {59, "00:59"},       {754, "12:34"},      {3599, "59:59"},       {3600, "01:00:00"},
+        {86399, "23:59:59"}, {90000, "25:00:00"}, {65535, "18:12:15"}, {360000, "100:00:00"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(FormatPlayTime(seconds), QString::fromLatin1(text)) << seconds;

@@ -26,9 +26,10 @@ QString Size(const QString& path)
 
 TEST_F(MpegInfoTextTest, TaggedConstantBitRateFile)
 {
-    const QString path = files_.mp3(u"tagged.mp3"_s, {u"-b"_s, u"128"_s, u"--id3v1-only"_s, u"--tt"_s, u"A Title"_s,
-                                                      u"--ta"_s, u"Artist"_s, u"--tl"_s, u"Album"_s, u"--ty"_s,
-                                                      u"1999"_s, u"--tc"_s, u"Some comment"_s, u"--tg"_s, u"17"_s},
+    const QString path = files_.mp3(u"tagged.mp3"_s,
+                                    {u"-b"_s, u"128"_s, u"--id3v1-only"_s, u"--tt"_s, u"A Title"_s, u"--ta"_s,
+                                     u"Artist"_s, u"--tl"_s, u"Album"_s, u"--ty"_s, u"1999"_s, u"--tc"_s,
+                                     u"Some comment"_s, u"--tg"_s, u"17"_s},
                                     2.0);
     const QStringList lines = linesOf(path);
     ASSERT_EQ(lines.size(), 16) << lines.join(u'\n').toStdString();
@@ -119,7 +120,8 @@ TEST_F(MpegInfoTextTest, EachVersionAndLayerShowsItsOwnNames)
         {"l1-fl1.bit", "MPEG: 1.0 layer I"},
     };
     for (const auto& [corpusName, line] : cases) {
-        const QString path = files_.corpus(QString::fromLatin1(corpusName), QString::fromLatin1(corpusName) + u".mp3"_s);
+        const QString path = files_.corpus(QString::fromLatin1(corpusName),
+                                           QString::fromLatin1(corpusName) + u".mp3"_s);
         const QStringList lines = linesOf(path);
         ASSERT_EQ(lines.size(), 16) << corpusName;
         EXPECT_EQ(lines[2], QString::fromLatin1(line));

@@ -68,8 +68,8 @@ TEST_F(PlayListTest, M3uAddsExistingMpegFilesInFileOrder)
                             "other.m3u\n"
                             " a.mp3\n"
                             "C:\\music\\a.mp3\n"
-                            + rooted.toUtf8() + "\r"
-                            + d.toUtf8() + "\n"
+                          + rooted.toUtf8() + "\r" + d.toUtf8()
+                          + "\n"
                             "Ünïcode ♪.mp3\n"
                             "a.mp3";
     const QStringList paths = load(playList(u"lists/list.M3U"_s, text));
@@ -80,7 +80,9 @@ TEST_F(PlayListTest, M3uThatIsNotUtf8IsReadAsLatin1)
 {
     const QString cafe = file(u"café.mp3"_s);
     EXPECT_EQ(load(playList(u"list.m3u"_s, "caf\xe9.mp3\n")), QStringList{cafe});
-    EXPECT_EQ(load(playList(u"bom.m3u"_s, "\xef\xbb\xbf" "caf\xc3\xa9.mp3\n")), QStringList{cafe});
+    EXPECT_EQ(load(playList(u"bom.m3u"_s, "\xef\xbb\xbf"
+                                          "caf\xc3\xa9.mp3\n")),
+              QStringList{cafe});
 }
 
 TEST_F(PlayListTest, M3uThatCannotBeOpenedEndsTheCommand)
@@ -152,8 +154,12 @@ TEST_F(PlayListTest, PlsNamesFile1ToNumberOfEntries)
         {"no NumberOfEntries", "[playlist]\nFile1=1.mp3\nFile2=2.mp3\n", {}},
         {"File2 missing", "[playlist]\nNumberOfEntries=3\nFile1=1.mp3\nFile3=3.mp3\nTitle1=One\n", {"1.mp3", "3.mp3"}},
         {"empty and out of range", "[playlist]\nNumberOfEntries=2\nFile1=\nFile2=2.mp3\nFile3=3.mp3\n", {"2.mp3"}},
-        {"letter case", "[PlayList]\r\nnumberofentries = 2\r\nFILE2 = 2.mp3\r\nfile1=\"1.mp3\"\r\n", {"1.mp3", "2.mp3"}},
-        {"first of a name wins", "[playlist]\nNumberOfEntries=1\nFile1=1.mp3\nFile1=2.mp3\n[playlist]\nFile1=3.mp3\n", {"1.mp3"}},
+        {"letter case",
+         "[PlayList]\r\nnumberofentries = 2\r\nFILE2 = 2.mp3\r\nfile1=\"1.mp3\"\r\n",
+         {"1.mp3", "2.mp3"}},
+        {"first of a name wins",
+         "[playlist]\nNumberOfEntries=1\nFile1=1.mp3\nFile1=2.mp3\n[playlist]\nFile1=3.mp3\n",
+         {"1.mp3"}},
         {"other section", "[other]\nNumberOfEntries=1\nFile1=1.mp3\n", {}},
         {"not a number", "[playlist]\nNumberOfEntries=two\nFile1=1.mp3\n", {}},
         {"huge count", "[playlist]\nNumberOfEntries=2147483647\nFile2147483647=x.mp3\nFile01=1.mp3\n", {"x.mp3"}},

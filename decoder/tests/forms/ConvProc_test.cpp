@@ -30,7 +30,11 @@ namespace {
 // Answers the overwrite question in place of a person, in the order given.
 class OverwriteAnswers : public QObject {
 public:
-    explicit OverwriteAnswers(TConfirmOvwrtForm& form) : form(form) { form.installEventFilter(this); }
+    explicit OverwriteAnswers(TConfirmOvwrtForm& form)
+        : form(form)
+    {
+        form.installEventFilter(this);
+    }
 
     struct Answer {
         int result;
@@ -128,7 +132,9 @@ protected:
             form.close();
         });
         watchdog.start(60000);
-        form.ShowRowState = [this](const TFileParam& entry) { rowStates << entry.FileName + "=" + StateTexts[size_t(entry.State)]; };
+        form.ShowRowState = [this](const TFileParam& entry) {
+            rowStates << entry.FileName + "=" + StateTexts[size_t(entry.State)];
+        };
         return form.Execute(list(), report, overwritePrompt);
     }
     MpegTestFiles files;
@@ -226,8 +232,8 @@ TEST_F(ConvFormTest, TwoSourcesWithOneNameMeetInTheOutputFolder)
     const TFileParam& second = add(files.mp3("second/take.mp3", {"-b", "128"}, 2.0), out);
     ASSERT_EQ(entries[0]->WaveFile, entries[1]->WaveFile);
     // The second never writes over the first one's wave file, whatever is answered.
-    const QString line = " '" + out + "take.WAV' is the wave file of '" + first.FullPath + "' in this run, '" +
-                         second.FullPath + "' can not be converted to it!";
+    const QString line = " '" + out + "take.WAV' is the wave file of '" + first.FullPath + "' in this run, '"
+                       + second.FullPath + "' can not be converted to it!";
 
     convert();
     EXPECT_TRUE(overwrite.asked.isEmpty());
@@ -397,8 +403,8 @@ TEST_F(ConvFormTest, FilesTheLibraryCantOpenOrDecodeFailAndTheRunGoesOn)
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsError, fsDone}));
     // The report's line, then the library's reason.
     ASSERT_EQ(report.lines.size(), 2);
-    EXPECT_EQ(report.lines[0], "decoder error : " + entries[1]->FullPath + " (Cannot open \"" + entries[1]->FullPath +
-                                   "\": no MPEG audio frame found)");
+    EXPECT_EQ(report.lines[0], "decoder error : " + entries[1]->FullPath + " (Cannot open \"" + entries[1]->FullPath
+                                   + "\": no MPEG audio frame found)");
     EXPECT_TRUE(report.lines[1].startsWith("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": "))
         << report.lines[1].toStdString();
     EXPECT_EQ(run.GetDoneCount(), 2);
@@ -436,10 +442,10 @@ TEST_F(ConvFormTest, AWaveFileInUseOrUnwritableFailsItsEntry)
     ::close(held);
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError, fsDone, fsError}));
     const QString tail = "' can not be create, please checks whether the file in uses by other applications!";
-    EXPECT_EQ(report.lines, QStringList({" '" + entries[0]->WaveFile + tail, " '" + entries[1]->WaveFile + tail,
-                                         "decoder error : " + entries[3]->FullPath +
-                                             " (Cannot open the output: cannot create \"" + entries[3]->WaveFile +
-                                             "\": No such file or directory)"}))
+    EXPECT_EQ(report.lines,
+              QStringList({" '" + entries[0]->WaveFile + tail, " '" + entries[1]->WaveFile + tail,
+                           "decoder error : " + entries[3]->FullPath + " (Cannot open the output: cannot create \""
+                               + entries[3]->WaveFile + "\": No such file or directory)"}))
         << "the library can't create a wave file in a missing folder, and says so";
     EXPECT_EQ(EntryFolder::read(entries[0]->WaveFile), "in use");
 }

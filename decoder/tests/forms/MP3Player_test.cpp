@@ -88,8 +88,8 @@ TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
 
     EXPECT_EQ(form.StreamParametersText->text(), "44100 Hz, 2 Channel, 128 kbps");
     EXPECT_EQ(form.DurationText->text(), "00:00:03");
-    EXPECT_GE(toneMilliseconds(samples, tone), 500) << "of " << samples.size() * 1000 / MonitorRecorder::SampleRate
-                                                    << " ms recorded";
+    EXPECT_GE(toneMilliseconds(samples, tone), 500)
+        << "of " << samples.size() * 1000 / MonitorRecorder::SampleRate << " ms recorded";
     EXPECT_TRUE(boxes.shown.empty());
     closeAndWaitForStop(form);
 }

@@ -24,7 +24,8 @@ TEST(TDispForm, CountsOnlyAddedLinesAndClearsBoth)
     form.MessageMemo->appendPlainText("Error read file: /b.mp3"); // straight into the text: not counted
     form.AddError(" 'x' can not be create");
     EXPECT_EQ(form.ErrorCount(), 2);
-    EXPECT_EQ(form.MessageMemo->toPlainText(), "decoder error : /a.mp3\nError read file: /b.mp3\n 'x' can not be create");
+    EXPECT_EQ(form.MessageMemo->toPlainText(),
+              "decoder error : /a.mp3\nError read file: /b.mp3\n 'x' can not be create");
     form.ClearErrors();
     EXPECT_EQ(form.ErrorCount(), 0);
     EXPECT_TRUE(form.MessageMemo->toPlainText().isEmpty());
@@ -52,7 +53,8 @@ TEST(TDispForm, EveryWayOfClosingAppliesTheDontShowBox)
     const std::vector<std::pair<const char*, std::function<void(TDispForm&)>>> closes = {
         {"OK", [](TDispForm& form) { form.Button1->click(); }},
         {"close box", [](TDispForm& form) { form.close(); }},
-        {"Escape", [](TDispForm& form) {
+        {"Escape",
+         [](TDispForm& form) {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(&form, &escape);
          }},

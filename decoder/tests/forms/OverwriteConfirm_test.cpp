@@ -19,9 +19,11 @@ TEST(TConfirmOvwrtForm, EachAnswerIsItsModalResult)
     EXPECT_EQ(form.windowTitle(), "Confirm overwrite existing file(s)");
     EXPECT_EQ(form.size(), Scaled(QSize(538, 188)));
     EXPECT_EQ(form.stxtFileName->size(), Scaled(QSize(441, 57)));
-    const std::vector<std::pair<QPushButton*, int>> answers = {
-        {form.btnYes, msgbox::mrYes}, {form.btnYestoAll, msgbox::mrYesToAll}, {form.btnNo, msgbox::mrNo},
-        {form.btnNotoAll, msgbox::mrNoToAll}, {form.btnCancel, msgbox::mrCancel}};
+    const std::vector<std::pair<QPushButton*, int>> answers = {{form.btnYes, msgbox::mrYes},
+                                                               {form.btnYestoAll, msgbox::mrYesToAll},
+                                                               {form.btnNo, msgbox::mrNo},
+                                                               {form.btnNotoAll, msgbox::mrNoToAll},
+                                                               {form.btnCancel, msgbox::mrCancel}};
     for (const auto& [button, result] : answers) {
         WhenShown(form, [button = button] { button->click(); });
         EXPECT_EQ(form.exec(), result) << button->text().toStdString();

@@ -55,7 +55,10 @@ protected:
             texts << stateText(row);
         return texts;
     }
-    static QString waveOf(const QString& mp3) { return QFileInfo(mp3).dir().filePath(QFileInfo(mp3).completeBaseName() + ".WAV"); }
+    static QString waveOf(const QString& mp3)
+    {
+        return QFileInfo(mp3).dir().filePath(QFileInfo(mp3).completeBaseName() + ".WAV");
+    }
     static void convert() { MainForm->ConvMP3Action->trigger(); }
 
     // What the error report showed when it came up; it is closed with OK (or the close box).
@@ -157,7 +160,8 @@ TEST_F(ConvertTest, AMissingOutputFolderIsCreatedOnRequestAndOpenedAfterTheRun)
     boxes.answers = {msgbox::mrCancel};
     convert();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "The output folder '" + Config->OutputFolder + "' not existing, Do you want create it?");
+    EXPECT_EQ(boxes.shown[0].text,
+              "The output folder '" + Config->OutputFolder + "' not existing, Do you want create it?");
     EXPECT_EQ(boxes.shown[0].caption, u"Confirmation"_s);
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Question);
     EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::OkCancel);
@@ -186,7 +190,8 @@ TEST_F(ConvertTest, AnOutputFolderWhoseParentIsMissingCantBeCreated)
     boxes.answers = {msgbox::mrOk};
     convert();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, "The output folder '" + Config->OutputFolder + "' can't be create, plase check options! ");
+    EXPECT_EQ(boxes.shown[1].text,
+              "The output folder '" + Config->OutputFolder + "' can't be create, plase check options! ");
     EXPECT_EQ(boxes.shown[1].caption, u"Error"_s);
     EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Error);
     EXPECT_EQ(stateTexts(), QStringList{u""_s});
@@ -203,8 +208,9 @@ TEST_F(ConvertTest, OneFailureShowsTheReportWithTheCountOne)
     EXPECT_EQ(stateTexts(), QStringList({u"Done"_s, u"Error"_s, u"Done"_s}));
     EXPECT_EQ(reportSeen->times, 1);
     EXPECT_EQ(reportSeen->caption, u"1 Error(s) occured during conversion session."_s);
-    EXPECT_EQ(reportSeen->lines, QStringList{" '" + locked +
-                                             "' can not be create, please checks whether the file in uses by other applications!"});
+    EXPECT_EQ(reportSeen->lines,
+              QStringList{" '" + locked
+                          + "' can not be create, please checks whether the file in uses by other applications!"});
     EXPECT_EQ(DispForm->ErrorCount(), 0) << "emptied after it was shown";
     EXPECT_TRUE(Config->ShowErrorMessage);
 }

@@ -274,7 +274,8 @@ TEST_F(FileListTest, DropsTakeAcceptedFilesInOrderAndExpandPlaylists)
     const QString wave = testFiles.text(u"sound.wav"_s, "RIFF");
     const QString list = testFiles.text(u"list.M3U"_s, "song2.mp3\r\nsound.wav\r\n");
     // A path far longer than 79 characters arrives whole.
-    const QString longName = testFiles.copy(songs[0], u"a folder with a rather long name/"_s + QString(60, u'x') + u".mp3"_s);
+    const QString longName = testFiles.copy(songs[0],
+                                            u"a folder with a rather long name/"_s + QString(60, u'x') + u".mp3"_s);
 
     EXPECT_TRUE(drop(urlsOf({songs[1], folder, wave, list, longName}) << QUrl(u"https://example.org/a.mp3"_s)));
     EXPECT_EQ(rowNames(), (QStringList{u"song1.mp3"_s, u"song2.mp3"_s, QString(60, u'x') + u".mp3"_s}));
@@ -343,7 +344,8 @@ TEST_F(FileListTest, TotalsGoPastADay)
     EXPECT_EQ(selectedStatus(), u"selected 2 files, 90000 seconds(25:00:00)"_s);
     // The panels keep their design widths at least, and show the whole text in the desktop's font.
     for (const QLabel* panel : MainForm->StatusPanels)
-        EXPECT_GE(panel->width(), std::max(panel->sizeHint().width(), Scaled(panel == MainForm->StatusPanels[0] ? 250 : 200)));
+        EXPECT_GE(panel->width(),
+                  std::max(panel->sizeHint().width(), Scaled(panel == MainForm->StatusPanels[0] ? 250 : 200)));
 }
 
 TEST_F(FileListTest, DeleteRemovesTheSelectedRowsAndLeavesTheHint)

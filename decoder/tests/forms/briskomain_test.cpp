@@ -83,12 +83,14 @@ TEST_F(MainFormTest, EveryActionHasItsCategoryCaptionHintAndShortcut)
     };
     const Expected table[] = {
         {&TMainForm::AddAction, "File", "&Add MP3 file(s)", "add MP3 file(s) to list", "Ins"},
-        {&TMainForm::DeleteAction, "File", "&Delete selected MP3 file(s)", "delete the selected file(s) from MP3 files list", "Del"},
+        {&TMainForm::DeleteAction, "File", "&Delete selected MP3 file(s)",
+         "delete the selected file(s) from MP3 files list", "Del"},
         {&TMainForm::ClearAction, "File", "&Clear all files", "clear all MP3 files from list.", ""},
         {&TMainForm::ExitAction, "File", "E&xit", nullptr, ""},
         {&TMainForm::SelectAllAction, "Action", "Select all", nullptr, "Ctrl+A"},
         {&TMainForm::InvertSelectAction, "Action", "Invert selection", nullptr, "Ctrl+I"},
-        {&TMainForm::ConvMP3Action, "Action", "&Convert MP3 to WAVE ", "Convert selected MP3 files to wave files", "F9"},
+        {&TMainForm::ConvMP3Action, "Action", "&Convert MP3 to WAVE ", "Convert selected MP3 files to wave files",
+         "F9"},
         {&TMainForm::LaunchAction, "Action", "&Launch Windows Explorer", "Brows and drag MP3 files here", ""},
         {&TMainForm::PlayAction, "Action", "&Play MP3 file", "Playback selected MP3 files", "F8"},
         {&TMainForm::ConfigAction, "Option", "&Configuration...               ", "Confirguration", "F4"},
@@ -118,8 +120,8 @@ TEST_F(MainFormTest, ToolBarHasSixPicturedButtonsWithCaptionsBelowAndHintsAsTips
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_TRUE(bar->font().bold());
     const std::pair<QAction*, const char*> buttons[] = {
-        {MainForm->AddAction, "Add"},        {MainForm->DeleteAction, "Delete"}, {MainForm->LaunchAction, "Browse"},
-        {MainForm->ConvMP3Action, " Convert "}, {MainForm->PlayAction, "Play"}, {MainForm->ConfigAction, "Option"},
+        {MainForm->AddAction, "Add"},           {MainForm->DeleteAction, "Delete"}, {MainForm->LaunchAction, "Browse"},
+        {MainForm->ConvMP3Action, " Convert "}, {MainForm->PlayAction, "Play"},     {MainForm->ConfigAction, "Option"},
     };
     ASSERT_EQ(bar->actions().size(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -264,7 +266,8 @@ TEST_F(MainFormTest, ExitAndTheCloseBoxBothSave)
 {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Exit", [] { MainForm->ExitAction->trigger(); }},
-        {"close box", [] {
+        {"close box",
+         [] {
              QCloseEvent event;
              QApplication::sendEvent(MainForm, &event);
          }},

@@ -13,14 +13,17 @@ namespace {
 class FakePlaybackPlayer : public PlaybackPlayer {
 public:
     void InputOpen(const QString& name) override { call("InputOpen " + name); }
-    void InputSeek(quint32 offset, quint32 range) override { call(QStringLiteral("InputSeek %1 %2").arg(offset).arg(range)); }
+    void InputSeek(quint32 offset, quint32 range) override
+    {
+        call(QStringLiteral("InputSeek %1 %2").arg(offset).arg(range));
+    }
     void Play() override { call("Play"); }
     void Stop() override { call("Stop"); }
     void OutputReset() override { call("OutputReset"); }
 
     QStringList calls;
-    bool broken = false;      // every call throws, as while the library can't be used
-    bool refuseOpen = false;  // InputOpen alone throws
+    bool broken = false;     // every call throws, as while the library can't be used
+    bool refuseOpen = false; // InputOpen alone throws
 
 private:
     void call(const QString& what)

@@ -108,7 +108,8 @@ inline Bytes TagBytes(const Tag& tag)
     return bytes;
 }
 
-inline void ExpectStream(const TMPEGAudioInfo& info, uint8_t version, uint8_t layer, int32_t sampleRate, int32_t bitRate)
+inline void ExpectStream(const TMPEGAudioInfo& info, uint8_t version, uint8_t layer, int32_t sampleRate,
+                         int32_t bitRate)
 {
     EXPECT_EQ(info.Version, version);
     EXPECT_EQ(info.Layer, layer);

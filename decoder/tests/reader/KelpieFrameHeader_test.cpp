@@ -126,16 +126,16 @@ TEST(ComputeFrameLength, Table)
         uint16_t expected;
     };
     const Case cases[] = {
-        {3, 1, 44100, 128, false, 417}, {3, 1, 44100, 128, true, 418}, {3, 2, 22050, 64, false, 208},
-        {1, 1, 48000, 384, false, 384}, {1, 1, 44100, 384, true, 420}, // padding counts one slot of 4 bytes
+        {3, 1, 44100, 128, false, 417},  {3, 1, 44100, 128, true, 418},   {3, 2, 22050, 64, false, 208},
+        {1, 1, 48000, 384, false, 384},  {1, 1, 44100, 384, true, 420}, // padding counts one slot of 4 bytes
         {2, 2, 22050, 160, false, 1044},                                // Layer II of MPEG 2.0 uses 144000
-        {3, 3, 8000, 8, true, 73},      {2, 1, 48000, 384, false, 1152}, {3, 1, 0, 128, false, 0},
+        {3, 3, 8000, 8, true, 73},       {2, 1, 48000, 384, false, 1152}, {3, 1, 0, 128, false, 0},
         {3, 1, -1, 128, true, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComputeFrameLength(c.layer, c.version, c.sampleRate, c.bitRate, c.padding), c.expected)
-            << "layer " << int(c.layer) << " version " << int(c.version) << " " << c.sampleRate << " Hz "
-            << c.bitRate << " kbit/s padding " << c.padding;
+            << "layer " << int(c.layer) << " version " << int(c.version) << " " << c.sampleRate << " Hz " << c.bitRate
+            << " kbit/s padding " << c.padding;
 }
 
 TEST(IsMPEGAudio, EveryConditionCounts)

@@ -153,8 +153,9 @@ protected:
 
 TEST_F(KelpieEncoded, ConstantBitRateWithTag)
 {
-    const QString mp3 = encode("cbr.mp3", {"-b", "128", "--id3v1-only", "--tt", "Real title", "--ta", "Real artist", "--tl",
-                                           "Real album", "--ty", "1999", "--tc", "Real comment", "--tn", "7", "--tg", "Rock"});
+    const QString mp3 = encode("cbr.mp3",
+                               {"-b", "128", "--id3v1-only", "--tt", "Real title", "--ta", "Real artist", "--tl",
+                                "Real album", "--ty", "1999", "--tc", "Real comment", "--tn", "7", "--tg", "Rock"});
     ASSERT_FALSE(mp3.isEmpty());
     const TMPEGAudio reader = ReadFile(mp3);
     const TMPEGAudioInfo& info = reader.Info;
@@ -173,7 +174,8 @@ TEST_F(KelpieEncoded, ConstantBitRatePlayTimeLeavesALargeLeadingTagOut)
 {
     // An ID3v2 tag of some 128 KB (as much padding as the encoder gives; a cover picture is of that
     // size) before 12 seconds of stream, which are 190 KB: the whole file would count 20 seconds.
-    const QString mp3 = encode("tagged.mp3", {"-b", "128", "--id3v2-only", "--tt", "Tagged", "--pad-id3v2-size", "400000"});
+    const QString mp3 = encode("tagged.mp3",
+                               {"-b", "128", "--id3v2-only", "--tt", "Tagged", "--pad-id3v2-size", "400000"});
     ASSERT_FALSE(mp3.isEmpty());
     const TMPEGAudio reader = ReadFile(mp3);
     ASSERT_TRUE(reader.IsMPEGAudio());

@@ -79,7 +79,7 @@ PlainScan ScanPlainly(const Bytes& data, const TMPEGAudioInfo& facts)
     const auto length = int64_t(data.size());
     const auto word = [&](int64_t at) {
         return uint32_t{data[size_t(at)]} << 24 | uint32_t{data[size_t(at + 1)]} << 16
-            | uint32_t{data[size_t(at + 2)]} << 8 | data[size_t(at + 3)];
+             | uint32_t{data[size_t(at + 2)]} << 8 | data[size_t(at + 3)];
     };
     scan.info = facts;
     int64_t position = 0;
@@ -216,8 +216,7 @@ TEST(FindSyncPattern, FindsTheFirstPatternAtEveryOffsetAndLength)
             Bytes planted = bytes;
             planted[at] = 0xFF;
             planted[at + 1] = uint8_t(0xE0 + random() % 0x20);
-            ASSERT_EQ(FindSyncPattern(planted.data(), length), FirstSyncPatternPlainly(planted))
-                << length << " " << at;
+            ASSERT_EQ(FindSyncPattern(planted.data(), length), FirstSyncPatternPlainly(planted)) << length << " " << at;
         }
     }
 }

@@ -85,9 +85,9 @@ TEST(TConfig, FirstStartAndCloseWritesExactlyTheElevenDefaults)
     EXPECT_EQ(ini.childGroups(), QStringList{Group});
     ini.beginGroup(Group);
     const QStringList expectedNames = {
-        "FavoriteBrowsFolder", "LastOpenFolder", "NormalizeFactor", "NormalizeVolume",
-        "OpenOutputFolder", "OutputFolder", "OverwritePrompt", "PlaySound",
-        "PromptCheckOption", "ShowErrorMessage", "SpecifyOutputFolder",
+        "FavoriteBrowsFolder", "LastOpenFolder",   "NormalizeFactor",     "NormalizeVolume",
+        "OpenOutputFolder",    "OutputFolder",     "OverwritePrompt",     "PlaySound",
+        "PromptCheckOption",   "ShowErrorMessage", "SpecifyOutputFolder",
     };
     QStringList names = ini.childKeys();
     names.sort();
@@ -112,7 +112,9 @@ TEST(TConfig, FirstStartAndCloseWritesExactlyTheElevenDefaults)
 // Points the home folder, and with it the desktop's music folder, at a temporary folder.
 class TemporaryHome {
 public:
-    TemporaryHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME"))
+    TemporaryHome()
+        : home_(qgetenv("HOME"))
+        , config_(qgetenv("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", dir_.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toLocal8Bit());
@@ -197,7 +199,7 @@ TEST(TConfig, LoadTakesStoredValuesAsTheyAreAndKeepsDefaultsForMissingOnes)
     EXPECT_EQ(config.NormalizeFactor, 250); // loading doesn't clamp
     EXPECT_FALSE(config.OverwritePrompt);
     EXPECT_EQ(config.LastOpenFolder, QStringLiteral("/home/u/mp3/"));
-    EXPECT_FALSE(config.ShowInfoPanel); // never read
+    EXPECT_FALSE(config.ShowInfoPanel);                            // never read
     EXPECT_EQ(config.OpenOutputFolder, defaults.OpenOutputFolder); // not a number: the default stays
     EXPECT_EQ(config.OutputFolder, defaults.OutputFolder);
     EXPECT_EQ(config.FavoriteBrowsFolder, defaults.FavoriteBrowsFolder);

@@ -18,7 +18,10 @@
 
 class FakePlayer : public ConversionPlayer {
 public:
-    void OutputOpen(const QString& name, bool tags) override { call("OutputOpen " + name + (tags ? "" : " without tags")); }
+    void OutputOpen(const QString& name, bool tags) override
+    {
+        call("OutputOpen " + name + (tags ? "" : " without tags"));
+    }
     void InputOpen(const QString& name) override { call("InputOpen " + name); }
     void Play() override { call("Play"); }
     void Pause() override { call("Pause"); }
@@ -63,7 +66,10 @@ public:
             whileAskingAbort();
         return abortAnswer;
     }
-    void ShowEntryState(const TFileParam& entry) override { entryStates << entry.FileName + "=" + QString::number(entry.State); }
+    void ShowEntryState(const TFileParam& entry) override
+    {
+        entryStates << entry.FileName + "=" + QString::number(entry.State);
+    }
     void ScheduleClose() override { ++closesScheduled; }
     void EntrySettled(const TFileParam& entry, int number, int) override
     {

@@ -89,8 +89,10 @@ TEST(EncoderAppTest, StoredSettingsAndTheFileArgumentReachTheDialog)
 TEST(LongFileNameTest, IsTheAbsoluteCleanPath)
 {
     const QString working = QDir::currentPath();
-    EXPECT_EQ(LongFileName(QStringLiteral("a.wav")), QDir::toNativeSeparators(QDir(working).filePath(QStringLiteral("a.wav"))));
-    EXPECT_EQ(LongFileName(QStringLiteral("/x/./y/../Song.WAV")), QDir::toNativeSeparators(QStringLiteral("/x/Song.WAV")));
+    EXPECT_EQ(LongFileName(QStringLiteral("a.wav")),
+              QDir::toNativeSeparators(QDir(working).filePath(QStringLiteral("a.wav"))));
+    EXPECT_EQ(LongFileName(QStringLiteral("/x/./y/../Song.WAV")),
+              QDir::toNativeSeparators(QStringLiteral("/x/Song.WAV")));
     EXPECT_EQ(LongFileName(QString()), QString());
 }
 

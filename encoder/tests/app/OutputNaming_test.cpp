@@ -27,8 +27,10 @@ TEST(OutputNamingTest, FollowsTheMainDialogsRule)
     for (const Case& c : cases) {
         const QString input = QString::fromUtf8(c.input);
         const QString dir = QString::fromUtf8(c.conversionDir);
-        EXPECT_EQ(DefaultOutputName(input, dir, false), QString::fromUtf8(c.raw)) << c.input << " in '" << c.conversionDir << "'";
-        EXPECT_EQ(DefaultOutputName(input, dir, true), QString::fromUtf8(c.wave)) << c.input << " in '" << c.conversionDir << "'";
+        EXPECT_EQ(DefaultOutputName(input, dir, false), QString::fromUtf8(c.raw))
+            << c.input << " in '" << c.conversionDir << "'";
+        EXPECT_EQ(DefaultOutputName(input, dir, true), QString::fromUtf8(c.wave))
+            << c.input << " in '" << c.conversionDir << "'";
     }
 }
 

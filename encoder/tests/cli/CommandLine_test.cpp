@@ -59,7 +59,8 @@ std::vector<Listed> listing(const QByteArray& out)
     for (const QString& text : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
         const auto match = line.match(text);
         EXPECT_TRUE(match.hasMatch()) << text.toStdString();
-        rows.push_back({match.captured(1).toInt(), match.captured(2).toUInt(), match.captured(3), match.captured(4).simplified()});
+        rows.push_back(
+            {match.captured(1).toInt(), match.captured(2).toUInt(), match.captured(3), match.captured(4).simplified()});
     }
     return rows;
 }
@@ -74,7 +75,8 @@ TEST_F(CommandLineTest, ListsTheOfferedFormatsWithThePresetsMarked)
     std::map<QString, QString> marked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].index, int(i));
-        EXPECT_TRUE(rows[i].description.startsWith(QString::number(rows[i].byteRate / 125) + QStringLiteral(" kBit/s")));
+        EXPECT_TRUE(
+            rows[i].description.startsWith(QString::number(rows[i].byteRate / 125) + QStringLiteral(" kBit/s")));
         for (const QString& mark : rows[i].marks.split(u' ', Qt::SkipEmptyParts))
             marked[mark] = rows[i].description;
     }
@@ -117,7 +119,8 @@ TEST_F(CommandLineTest, StoredSettingsChooseTheFormAndFolderAndOptionsOverrule)
     store(QStringLiteral("orvello"), QStringLiteral("Settings/Conversion Dir"), path(QStringLiteral("out")));
     const QString input = makeWave(dir, QStringLiteral("b.wav"), 22050, 1, 16, 1);
 
-    ASSERT_EQ(orvello({QStringLiteral("--encode"), input, QStringLiteral("--preset"), QStringLiteral("lowest")}).exitCode, 0);
+    ASSERT_EQ(
+        orvello({QStringLiteral("--encode"), input, QStringLiteral("--preset"), QStringLiteral("lowest")}).exitCode, 0);
     const QString raw = path(QStringLiteral("out/b.mp3"));
     ASSERT_TRUE(QFileInfo::exists(raw));
     EXPECT_NE(readAll(raw).left(4), QByteArray("RIFF"));
@@ -145,14 +148,16 @@ TEST_F(CommandLineTest, ADefaultNameNeverReplacesAnExistingFileUnasked)
 
     const auto refused = orvello({QStringLiteral("--encode"), input, QStringLiteral("--raw")});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains((original + QStringLiteral(" exists and is kept; name it with --output or give "
-                                                                "--overwrite to replace it."))
+    EXPECT_TRUE(refused.err.contains((original
+                                      + QStringLiteral(" exists and is kept; name it with --output or give "
+                                                       "--overwrite to replace it."))
                                          .toUtf8()))
         << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains("encoding")) << "nothing is encoded";
     EXPECT_EQ(readAll(original), "the original");
 
-    for (const QStringList& asked : {QStringList{QStringLiteral("--overwrite")}, QStringList{QStringLiteral("--output"), original}}) {
+    for (const QStringList& asked :
+         {QStringList{QStringLiteral("--overwrite")}, QStringList{QStringLiteral("--output"), original}}) {
         writeAll(original, "the original");
         const auto replaced = orvello(QStringList{QStringLiteral("--encode"), input, QStringLiteral("--raw")} + asked);
         EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
@@ -169,14 +174,17 @@ TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
         {QStringLiteral("--bogus")},
         {QStringLiteral("--formats"), input, QStringLiteral("--encode"), input},
         {QStringLiteral("--formats"), input, QStringLiteral("--raw")},
-        {QStringLiteral("--encode"), input, QStringLiteral("other.wav"), QStringLiteral("--output"), QStringLiteral("x.mp3")},
-        {QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("x.mp3"), QStringLiteral("--output-folder"), QStringLiteral("out")},
+        {QStringLiteral("--encode"), input, QStringLiteral("other.wav"), QStringLiteral("--output"),
+         QStringLiteral("x.mp3")},
+        {QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("x.mp3"),
+         QStringLiteral("--output-folder"), QStringLiteral("out")},
         {QStringLiteral("--encode"), input, QStringLiteral("--output-folder"), QString()},
         {QStringLiteral("--encode"), input, QStringLiteral("--jobs"), QStringLiteral("0")},
         {QStringLiteral("--formats"), input, QStringLiteral("--jobs"), QStringLiteral("2")},
         {QStringLiteral("--formats"), input, QStringLiteral("extra")},
         {QStringLiteral("--encode"), input, QStringLiteral("--preset"), QStringLiteral("fast")},
-        {QStringLiteral("--encode"), input, QStringLiteral("--preset"), QStringLiteral("modem"), QStringLiteral("--format"), QStringLiteral("1")},
+        {QStringLiteral("--encode"), input, QStringLiteral("--preset"), QStringLiteral("modem"),
+         QStringLiteral("--format"), QStringLiteral("1")},
         {QStringLiteral("--encode"), input, QStringLiteral("--raw"), QStringLiteral("--wav")},
         {QStringLiteral("--encode"), input, QStringLiteral("--format"), QStringLiteral("x")},
         {QStringLiteral("--encode"), input, QStringLiteral("--format"), QStringLiteral("36")},
@@ -198,7 +206,8 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
     writeAll(path(QStringLiteral("corrupt.wav")), "RIFF....AVI ");
-    writeAll(path(QStringLiteral("96k.wav")), riffFile("WAVE", {{"fmt ", pcmFmt(96000, 2, 16)}, {"data", QByteArray(64, '\0')}}));
+    writeAll(path(QStringLiteral("96k.wav")),
+             riffFile("WAVE", {{"fmt ", pcmFmt(96000, 2, 16)}, {"data", QByteArray(64, '\0')}}));
     // Inputs that would block the open or feed the chunk search for ever.
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.wav"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.wav"))));
@@ -210,11 +219,13 @@ TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
     const Case cases[] = {
         {{QStringLiteral("--encode"), path(QStringLiteral("missing.wav"))}, IdsInputNotOpened},
         {{QStringLiteral("--formats"), path(QStringLiteral("corrupt.wav"))}, IdsCorruptInput},
-        {{QStringLiteral("--encode"), input, QStringLiteral("--output"), path(QStringLiteral("no/such/dir.mp3"))}, IdsOutputNotOpened},
+        {{QStringLiteral("--encode"), input, QStringLiteral("--output"), path(QStringLiteral("no/such/dir.mp3"))},
+         IdsOutputNotOpened},
         {{QStringLiteral("--encode"), input, QStringLiteral("--output"), input}, IdsOutputIsInput},
         {{QStringLiteral("--encode"), path(QStringLiteral("96k.wav"))}, IdsNoFormats},
         {{QStringLiteral("--formats"), path(QStringLiteral("96k.wav"))}, IdsNoFormats},
-        {{QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("/dev/full")}, IdsOutputIncomplete},
+        {{QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("/dev/full")},
+         IdsOutputIncomplete},
         {{QStringLiteral("--formats"), QStringLiteral("/dev/zero")}, IdsInputNotRegular},
         {{QStringLiteral("--encode"), path(QStringLiteral("zero.wav"))}, IdsInputNotRegular},
         {{QStringLiteral("--formats"), path(QStringLiteral("pipe.wav"))}, IdsInputNotRegular},
@@ -240,8 +251,8 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
     const QString missing = path(QStringLiteral("in/missing.wav"));
     ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("one"))));
     for (const QString& input : inputs) {
-        const auto single = orvello({QStringLiteral("--encode"), input, QStringLiteral("--output-folder"), path(QStringLiteral("one")),
-                                     QStringLiteral("--preset"), QStringLiteral("isdn")});
+        const auto single = orvello({QStringLiteral("--encode"), input, QStringLiteral("--output-folder"),
+                                     path(QStringLiteral("one")), QStringLiteral("--preset"), QStringLiteral("isdn")});
         ASSERT_EQ(single.exitCode, 0) << single.err.toStdString();
     }
     QStringList arguments{QStringLiteral("--encode")};
@@ -251,8 +262,8 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
     const auto batch = orvello(arguments);
     EXPECT_EQ(batch.exitCode, 1) << "one input is missing";
     const QString err = QString::fromUtf8(batch.err);
-    EXPECT_TRUE(err.contains(QStringLiteral("orvello: ") + missing + QStringLiteral(": ") +
-                             StringTableText(IdsInputNotOpened).split(u'\n').first()))
+    EXPECT_TRUE(err.contains(QStringLiteral("orvello: ") + missing + QStringLiteral(": ")
+                             + StringTableText(IdsInputNotOpened).split(u'\n').first()))
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("% (6 of 6 files)"))) << err.toStdString();
     EXPECT_TRUE(err.trimmed().endsWith(QStringLiteral("orvello: 5 of 6 encoded, 1 failed."))) << err.toStdString();
@@ -288,9 +299,9 @@ TEST_F(CommandLineTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSo)
          dir.path() + QStringLiteral("/out\ufffd.mp3")},
     };
     for (const Case& c : cases) {
-        const auto result = runTool(QStringLiteral("/bin/sh"),
-                                    QStringList{QStringLiteral("-c"), script, QStringLiteral(ORVELLO_EXE)} + c.arguments,
-                                    environment);
+        const auto result = runTool(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), script, QStringLiteral(ORVELLO_EXE)} + c.arguments, environment);
         EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(result.err).contains(message.arg(c.shown))) << result.err.toStdString();
     }
@@ -317,20 +328,21 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
         std::vector<int> sent;
         bool raw;
     };
-    const Case cases[] = {{{SIGINT}, false}, {{SIGTERM}, false}, {{SIGHUP}, true}, {{SIGINT, SIGINT}, false},
-                          {{SIGTERM}, true}};
+    const Case cases[] = {
+        {{SIGINT}, false}, {{SIGTERM}, false}, {{SIGHUP}, true}, {{SIGINT, SIGINT}, false}, {{SIGTERM}, true}};
     constexpr int Seconds = 120;
-    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, Seconds, {QStringLiteral("pinknoise")});
+    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, Seconds,
+                                   {QStringLiteral("pinknoise")});
     for (const Case& c : cases) {
         const std::string name = "signal " + std::to_string(c.sent.front()) + " x" + std::to_string(c.sent.size())
-            + (c.raw ? " raw" : " wav");
+                               + (c.raw ? " raw" : " wav");
         const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setReadChannel(QProcess::StandardError); // where the progress is
-        process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                    QStringLiteral("22"), QStringLiteral("--output"), output,
-                                                    c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
+        process.start(QStringLiteral(ORVELLO_EXE),
+                      {QStringLiteral("--encode"), input, QStringLiteral("--format"), QStringLiteral("22"),
+                       QStringLiteral("--output"), output, c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
         ASSERT_TRUE(process.waitForStarted());
         // The first percentage shown says that blocks were written; the rest of the run is 99 times
         // as long as what it took to get there.
@@ -390,7 +402,8 @@ TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutputThatLeavesTheOldFileAs
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(err.contains(StringTableText(IdsOutputIncomplete).toUtf8())) << err.toStdString();
     EXPECT_EQ(readAll(output), old) << "the old file is gone";
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList()) << "a temporary file is left";
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList())
+        << "a temporary file is left";
 }
 
 } // namespace

@@ -20,10 +20,10 @@ namespace {
 QString tone(const QTemporaryDir& dir, const QString& name, int frequency, double seconds)
 {
     const QString path = dir.filePath(name);
-    EXPECT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth",
-                                        QString::number(seconds), "sine", QString::number(frequency), "vol", "0.5",
-                                        "pad", "0", "1"}),
-              0);
+    EXPECT_EQ(
+        QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", QString::number(seconds),
+                                  "sine", QString::number(frequency), "vol", "0.5", "pad", "0", "1"}),
+        0);
     return path;
 }
 
@@ -46,7 +46,9 @@ std::size_t onset(const std::vector<qint16>& samples, double frequency)
 {
     const std::size_t window = MonitorRecorder::SampleRate / 50;
     for (std::size_t start = 0; start + window <= samples.size(); start += window)
-        if (toneMilliseconds({samples.begin() + qsizetype(start), samples.begin() + qsizetype(start + window)}, frequency) > 0)
+        if (toneMilliseconds({samples.begin() + qsizetype(start), samples.begin() + qsizetype(start + window)},
+                             frequency)
+            > 0)
             return start;
     return samples.size();
 }

@@ -57,7 +57,10 @@ protected:
     {
         return QDir::toNativeSeparators(makeWave(dir, name, 44100, 2, 16, seconds));
     }
-    bool waitForEnd() { return QTest::qWaitFor([&] { return !dialog->IsRunning(); }, 120000); }
+    bool waitForEnd()
+    {
+        return QTest::qWaitFor([&] { return !dialog->IsRunning(); }, 120000);
+    }
     // Files dropped from a file manager.
     void drop(const QStringList& files)
     {
@@ -117,10 +120,14 @@ TEST_F(EncoderDlgTest, StartsWithNoInputTheModemPresetAndTheCodecsEditionInTheCa
     const struct {
         int id;
         const char* text;
-    } menu[] = {{IdmSelectInput, "&Select Input File"},  {IdmExit, "E&xit"},
-                {IdmWriteWaves, "&Write RIFF/WAV-Format Files"}, {IdmBeep, "&Beep When Done"},
-                {IdmConversionDir, "&Set Conversion Directory"}, {IdmHelpContents, "&Using Orvello..."},
-                {IdmHelpOnHelp, "Using &Help..."}, {IdmAbout, "About &Orvello"},
+    } menu[] = {{IdmSelectInput, "&Select Input File"},
+                {IdmExit, "E&xit"},
+                {IdmWriteWaves, "&Write RIFF/WAV-Format Files"},
+                {IdmBeep, "&Beep When Done"},
+                {IdmConversionDir, "&Set Conversion Directory"},
+                {IdmHelpContents, "&Using Orvello..."},
+                {IdmHelpOnHelp, "Using &Help..."},
+                {IdmAbout, "About &Orvello"},
                 {IdmCodecAbout, "About MPEG Layer-3 Audio &Codec"}};
     for (const auto& entry : menu)
         EXPECT_EQ(item(entry.id)->text(), QString::fromLatin1(entry.text));
@@ -192,7 +199,8 @@ TEST_F(EncoderDlgTest, PresetsAndTheListChooseTheFormat)
     EXPECT_EQ(dialog->SelectedFormatIndex(), 0);
 
     // An input the codec can't convert: an empty list and "-".
-    writeAll(path(QStringLiteral("fast.wav")), riffFile("WAVE", {Chunk("fmt ", pcmFmt(96000, 2, 16)), Chunk("data", QByteArray(400, 0))}));
+    writeAll(path(QStringLiteral("fast.wav")),
+             riffFile("WAVE", {Chunk("fmt ", pcmFmt(96000, 2, 16)), Chunk("data", QByteArray(400, 0))}));
     dialog->SelectInput(path(QStringLiteral("fast.wav")));
     EXPECT_EQ(list->count(), 0);
     control<QRadioButton>(IdcModem)->click();
@@ -268,7 +276,8 @@ TEST_F(EncoderDlgTest, ARunToTheEndWritesTheWholeInput)
     dialog->SelectInput(input);
     auto* progress = control<QProgressBar>(IdcProgress);
     int highest = 0;
-    QObject::connect(progress, &QProgressBar::valueChanged, progress, [&](int value) { highest = std::max(highest, value); });
+    QObject::connect(progress, &QProgressBar::valueChanged, progress,
+                     [&](int value) { highest = std::max(highest, value); });
     control<QPushButton>(IdcEncode)->click();
     ASSERT_TRUE(dialog->IsRunning());
     ASSERT_TRUE(waitForEnd());
@@ -290,11 +299,13 @@ TEST_F(EncoderDlgTest, ARunToTheEndWritesTheWholeInput)
 TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
 {
     start();
-    const QString input = QDir::toNativeSeparators(makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")}));
+    const QString input = QDir::toNativeSeparators(
+        makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")}));
     dialog->SelectInput(input);
     control<QRadioButton>(IdcIsdn)->click();
     control<QPushButton>(IdcEncode)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(IdcProgress)->value() > 0 || !dialog->IsRunning(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(IdcProgress)->value() > 0 || !dialog->IsRunning(); },
+                                60000));
     ASSERT_TRUE(dialog->IsRunning()) << "the run ended before it could be cancelled";
     control<QPushButton>(IdcEncode)->click();
     ASSERT_TRUE(waitForEnd());
@@ -314,7 +325,8 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
 TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)
 {
     start();
-    dialog->SelectInput(QDir::toNativeSeparators(makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")})));
+    dialog->SelectInput(QDir::toNativeSeparators(
+        makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")})));
     control<QRadioButton>(IdcIsdn)->click();
     dialog->StartEncode();
     ASSERT_TRUE(dialog->IsRunning());
@@ -334,7 +346,8 @@ TEST_F(EncoderDlgTest, AFileArgumentIsSelectedAtOnceReusedAndEndsTheProgramAfter
 {
     for (const bool cancelled : {false, true}) {
         SCOPED_TRACE(cancelled ? "cancelled" : "to the end");
-        const QString input = stereoWave(cancelled ? QStringLiteral("b.wav") : QStringLiteral("a.wav"), cancelled ? 60 : 1);
+        const QString input = stereoWave(cancelled ? QStringLiteral("b.wav") : QStringLiteral("a.wav"),
+                                         cancelled ? 60 : 1);
         ChooserDriver noChooser([](CCustomFileDlg& chooser) {
             ADD_FAILURE() << "a chooser was shown";
             chooser.reject();
@@ -383,13 +396,15 @@ TEST_F(EncoderDlgTest, DropsSelectEveryFileInTurnAndAreIgnoredDuringARun)
     const QString last = QDir::toNativeSeparators(makeWave(dir, QStringLiteral("last.wav"), 22050, 1, 16, 1));
     writeAll(path(QStringLiteral("text.wav")), "not a wave file");
     // A long path: no part of it is cut.
-    const QString deep = path(QString(120, u'x') + QStringLiteral("/") + QString(120, u'y') + QStringLiteral("/long.wav"));
+    const QString deep = path(QString(120, u'x') + QStringLiteral("/") + QString(120, u'y')
+                              + QStringLiteral("/long.wav"));
     QDir().mkpath(QFileInfo(deep).path());
     QFile::copy(first, deep);
     drop({first, path(QStringLiteral("text.wav")), last, path(QStringLiteral("missing.wav"))});
     EXPECT_EQ(text(IdcInputPath), last);
     EXPECT_EQ(text(IdcInputFormat), QStringLiteral("22050Hz Mono PCM"));
-    EXPECT_EQ(textsOf(messages), (std::vector<QString>{StringTableText(IdsCorruptInput), StringTableText(IdsInputNotOpened)}));
+    EXPECT_EQ(textsOf(messages),
+              (std::vector<QString>{StringTableText(IdsCorruptInput), StringTableText(IdsInputNotOpened)}));
     drop({deep});
     EXPECT_EQ(text(IdcInputPath), deep);
 
@@ -410,7 +425,8 @@ TEST_F(EncoderDlgTest, SetOutputAsksForTheOutputFormsFile)
         OutputChooserAnswer answer(path(QStringLiteral("chosen.wav")));
         control<QPushButton>(IdcSetOutput)->click();
         ASSERT_EQ(answer.asked.size(), 1u);
-        EXPECT_EQ(answer.asked[0].filters, (QStringList{QStringLiteral("Waveform Files (*.wav)"), QStringLiteral("All Files (*)")}));
+        EXPECT_EQ(answer.asked[0].filters,
+                  (QStringList{QStringLiteral("Waveform Files (*.wav)"), QStringLiteral("All Files (*)")}));
         EXPECT_EQ(answer.asked[0].defaultSuffix, QStringLiteral("wav"));
         EXPECT_EQ(text(IdcOutputPath), path(QStringLiteral("chosen.wav")));
         EXPECT_EQ(engine.GetOutputName(), path(QStringLiteral("chosen.wav")));
@@ -419,7 +435,8 @@ TEST_F(EncoderDlgTest, SetOutputAsksForTheOutputFormsFile)
     OutputChooserAnswer cancelled(std::nullopt);
     control<QPushButton>(IdcSetOutput)->click();
     ASSERT_EQ(cancelled.asked.size(), 1u);
-    EXPECT_EQ(cancelled.asked[0].filters, (QStringList{QStringLiteral("Layer-3 Files (*.mp3)"), QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(cancelled.asked[0].filters,
+              (QStringList{QStringLiteral("Layer-3 Files (*.mp3)"), QStringLiteral("All Files (*)")}));
     EXPECT_EQ(cancelled.asked[0].defaultSuffix, QStringLiteral("mp3"));
     EXPECT_EQ(text(IdcOutputPath), path(QStringLiteral("chosen.mp3")));
 }
@@ -507,7 +524,6 @@ TEST_F(EncoderDlgTest, HelpOpensTheProgramsPageAndAboutShowsTheVersion)
     EXPECT_EQ(caption, QStringLiteral("About Orvello"));
     EXPECT_TRUE(texts.contains(QStringLiteral("Orvello v1.1b1")));
     EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("MIT licence")));
-
 }
 
 TEST_F(EncoderDlgTest, PreviewShowsTheCompressionPreviewOverTheDisabledMainDialog)
@@ -570,8 +586,10 @@ TEST(EncoderDlgCodecs, TheIsdnPresetNeedsEditionTwoOrMore)
         int edition;
         const char* caption;
         bool isdn;
-    } cases[] = {{0, "Quenby Orvello (Lite)", false}, {1, "Quenby Orvello (Standard)", false},
-                 {3, "Quenby Orvello (Studio)", true}, {4, "Quenby Orvello ()", true}};
+    } cases[] = {{0, "Quenby Orvello (Lite)", false},
+                 {1, "Quenby Orvello (Standard)", false},
+                 {3, "Quenby Orvello (Studio)", true},
+                 {4, "Quenby Orvello ()", true}};
     for (const auto& c : cases) {
         NoInstalledDrivers none;
         InstalledDriver codec(std::make_shared<LameCodecDriver>(c.edition));

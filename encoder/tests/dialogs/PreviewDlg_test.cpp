@@ -93,8 +93,10 @@ protected:
     // Milliseconds of `tone` in the recording after `fromMs` on the time line.
     static int toneAfter(const std::vector<qint16>& samples, double tone, qint64 fromMs)
     {
-        const auto from = std::min(samples.size(), static_cast<std::size_t>(fromMs * MonitorRecorder::SampleRate / 1000));
-        return toneMilliseconds(std::vector<qint16>(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end()), tone);
+        const auto from = std::min(samples.size(),
+                                   static_cast<std::size_t>(fromMs * MonitorRecorder::SampleRate / 1000));
+        return toneMilliseconds(std::vector<qint16>(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end()),
+                                tone);
     }
 
     QTemporaryDir dir;

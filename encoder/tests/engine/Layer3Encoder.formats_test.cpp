@@ -123,8 +123,8 @@ TEST_F(FormatChoiceTest, PassesOverDriversOfOtherMakersAndProducts)
 TEST_F(FormatChoiceTest, WithoutTheCodecOtherLayer3DriversStillServe)
 {
     NoInstalledDrivers none;
-    InstalledDriver wrongProduct(std::make_shared<FakeLayer3Driver>(CodecManufacturerId, CodecFirstProductId + 5,
-                                                                    offers({{4000, 1}})));
+    InstalledDriver wrongProduct(
+        std::make_shared<FakeLayer3Driver>(CodecManufacturerId, CodecFirstProductId + 5, offers({{4000, 1}})));
     CLayer3Encoder engine;
     EXPECT_FALSE(engine.FindCodec());
     EXPECT_EQ(engine.EditionIndex(), -1);

@@ -54,16 +54,17 @@ struct Layer3Case {
 
 QString probe(const QString& file, const QString& entries)
 {
-    return QString::fromUtf8(runTool(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                                 QStringLiteral("-show_entries"), entries,
-                                                                 QStringLiteral("-of"), QStringLiteral("default=nw=1"), file})
+    return QString::fromUtf8(runTool(QStringLiteral("ffprobe"),
+                                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                      entries, QStringLiteral("-of"), QStringLiteral("default=nw=1"), file})
                                  .out)
         .trimmed();
 }
 
 TEST_F(EncodeRunTest, OutputsDecodeToTheInputsLengthChannelsAndSound)
 {
-    const QStringList tones = {QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("sine"), QStringLiteral("1250")};
+    const QStringList tones = {QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("sine"),
+                               QStringLiteral("1250")};
     const QStringList noise = {QStringLiteral("pinknoise")};
     const Layer3Case cases[] = {
         {"stereo tones 44.1 kHz 16-bit", [&](const auto& d) { return makeWave(d, "a.wav", 44100, 2, 16, 3, tones); },
@@ -157,7 +158,8 @@ TEST_F(EncodeRunTest, EmptyDataGivesAnEmptyStream)
 {
     const QString input = path(QStringLiteral("empty.wav"));
     writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"data", {}}}));
-    ASSERT_TRUE(encode(input, path(QStringLiteral("empty.out.wav")), QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), true));
+    ASSERT_TRUE(
+        encode(input, path(QStringLiteral("empty.out.wav")), QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), true));
     const QByteArray file = readAll(path(QStringLiteral("empty.out.wav")));
     EXPECT_EQ(file.size(), 72);
     const auto riff = parseRiffOutput(file);
@@ -166,7 +168,8 @@ TEST_F(EncodeRunTest, EmptyDataGivesAnEmptyStream)
     EXPECT_EQ(riff->factValue, 0u);
     EXPECT_EQ(riff->riffSize, 64u);
 
-    ASSERT_TRUE(encode(input, path(QStringLiteral("empty.mp3")), QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), false));
+    ASSERT_TRUE(
+        encode(input, path(QStringLiteral("empty.mp3")), QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), false));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("empty.mp3"))));
     EXPECT_EQ(QFileInfo(path(QStringLiteral("empty.mp3"))).size(), 0);
     EXPECT_TRUE(driver.messages.empty());
@@ -316,8 +319,8 @@ TEST_F(EncodeRunTest, RefusesAnOutputThatIsTheInputBeforeWritingAnything)
     std::filesystem::create_hard_link(input.toStdString(), path(QStringLiteral("hard.wav")).toStdString());
     ASSERT_TRUE(engine.OpenInput(input));
     engine.SetFormatIndex(0);
-    for (const QString& output : {input, path(QStringLiteral("link.wav")), path(QStringLiteral("hard.wav")),
-                                  path(QStringLiteral("./a.wav"))}) {
+    for (const QString& output :
+         {input, path(QStringLiteral("link.wav")), path(QStringLiteral("hard.wav")), path(QStringLiteral("./a.wav"))}) {
         driver.messages.clear();
         engine.SetOutputName(output);
         EXPECT_FALSE(engine.StartEncoding()) << output.toStdString();

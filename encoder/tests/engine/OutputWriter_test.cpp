@@ -18,7 +18,8 @@ TEST(OutputWriter, AnOutputRemovedWhileItIsWrittenIsNotComplete)
     };
     const Case cases[] = {
         {"its folder removed", [](const QString& folder) { QDir(folder).removeRecursively(); }},
-        {"the file being written removed", [](const QString& folder) {
+        {"the file being written removed",
+         [](const QString& folder) {
              for (const QString& name : QDir(folder).entryList(QDir::Files))
                  QFile::remove(QDir(folder).filePath(name));
          }},

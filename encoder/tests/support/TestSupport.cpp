@@ -93,8 +93,8 @@ QByteArray pcmFmt(int rate, int channels, int bits, int tag)
 {
     const int align = channels * bits / 8;
     return le16(static_cast<std::uint16_t>(tag)) + le16(static_cast<std::uint16_t>(channels))
-        + le32(static_cast<std::uint32_t>(rate)) + le32(static_cast<std::uint32_t>(rate * align))
-        + le16(static_cast<std::uint16_t>(align)) + le16(static_cast<std::uint16_t>(bits));
+         + le32(static_cast<std::uint32_t>(rate)) + le32(static_cast<std::uint32_t>(rate * align))
+         + le16(static_cast<std::uint16_t>(align)) + le16(static_cast<std::uint16_t>(bits));
 }
 
 namespace {
@@ -121,9 +121,9 @@ std::optional<Decoded> decodedWave(const QString& wavePath)
 std::optional<Decoded> decodeWithFfmpeg(const QString& path)
 {
     const QString out = path + QStringLiteral(".ffmpeg.wav");
-    const auto result = runTool(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                           QStringLiteral("-y"), QStringLiteral("-i"), path,
-                                                           QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), out});
+    const auto result = runTool(QStringLiteral("ffmpeg"),
+                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                 QStringLiteral("-i"), path, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), out});
     if (result.exitCode != 0) {
         ADD_FAILURE() << "ffmpeg: " << result.err.toStdString();
         return std::nullopt;
@@ -145,10 +145,10 @@ std::optional<Decoded> decodeWithMpg123(const QString& path)
 std::optional<Decoded> referenceOf(const QString& wavePath, int rate, int channels)
 {
     const QString out = wavePath + QStringLiteral(".reference.wav");
-    const auto result = runTool(QStringLiteral("sox"), {wavePath, QStringLiteral("-b"), QStringLiteral("16"),
-                                                        QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
-                                                        QString::number(channels), QStringLiteral("-t"),
-                                                        QStringLiteral("wavpcm"), out});
+    const auto result = runTool(QStringLiteral("sox"),
+                                {wavePath, QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-r"),
+                                 QString::number(rate), QStringLiteral("-c"), QString::number(channels),
+                                 QStringLiteral("-t"), QStringLiteral("wavpcm"), out});
     if (result.exitCode != 0) {
         ADD_FAILURE() << "sox: " << result.err.toStdString();
         return std::nullopt;
@@ -178,7 +178,8 @@ std::pair<double, double> errorAt(const Decoded& reference, const Decoded& decod
 double signalToNoiseDb(const Decoded& reference, const Decoded& decoded, int maxLag)
 {
     const std::size_t lags = std::size_t(maxLag);
-    if (reference.channels != decoded.channels || reference.frames() < 4 * lags || decoded.frames() < reference.frames())
+    if (reference.channels != decoded.channels || reference.frames() < 4 * lags
+        || decoded.frames() < reference.frames())
         return -100;
     // The lag that fits a window in the middle best, then the whole signal at that lag, away from its ends.
     const std::size_t middle = reference.frames() / 2;
@@ -275,7 +276,7 @@ std::optional<RiffOutput> parseRiffOutput(const QByteArray& file)
         return std::nullopt;
     }
     const bool ids = file.mid(0, 4) == "RIFF" && file.mid(8, 4) == "WAVE" && file.mid(12, 4) == "fmt "
-        && file.mid(52, 4) == "fact" && file.mid(64, 4) == "data";
+                  && file.mid(52, 4) == "fact" && file.mid(64, 4) == "data";
     const bool sizes = le32At(file, 16) == 32 && le32At(file, 56) == 4;
     if (!ids || !sizes) {
         ADD_FAILURE() << "ids or fixed sizes out of place: " << file.left(72).toHex().toStdString();

@@ -33,7 +33,9 @@ void writeAll(const QString& path, const QByteArray& bytes);
 
 struct Chunk {
     Chunk(QByteArray id, QByteArray data, std::optional<std::uint32_t> statedSize = std::nullopt)
-        : id(std::move(id)), data(std::move(data)), statedSize(statedSize)
+        : id(std::move(id))
+        , data(std::move(data))
+        , statedSize(statedSize)
     {
     }
     QByteArray id;
@@ -72,9 +74,9 @@ public:
     // Runs the event loop until the end of the next run is notified; false after `timeoutMs`.
     bool WaitForEnd(int timeoutMs = 120000);
 
-    std::vector<int> messages;      // ids in order
-    std::vector<QString> events;    // "message 105", "finished 1066" in order
-    bool offMainThread = false;     // a call came on another thread than the main one
+    std::vector<int> messages;   // ids in order
+    std::vector<QString> events; // "message 105", "finished 1066" in order
+    bool offMainThread = false;  // a call came on another thread than the main one
     int rangeMaximum = -1;
     int highestPosition = 0;
     int lastPosition = -1;

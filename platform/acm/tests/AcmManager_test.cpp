@@ -20,7 +20,8 @@ std::vector<std::uint16_t> productIds()
     return ids;
 }
 
-const std::array<std::uint8_t, WaveFormat::Size> StereoCd = WaveFormat{WaveFormatTagPcm, 2, 44100, 176400, 4, 16, 0}.toBytes();
+const std::array<std::uint8_t, WaveFormat::Size> StereoCd =
+    WaveFormat{WaveFormatTagPcm, 2, 44100, 176400, 4, 16, 0}.toBytes();
 
 struct Offer {
     AcmDriverId driver;
@@ -40,8 +41,8 @@ std::vector<Offer> enumerate(std::span<const std::uint8_t> source, std::size_t b
     EXPECT_EQ(acmFormatEnum(
                   details,
                   [&](AcmDriverId driver, AcmFormatDetails& offered) {
-                      offers.push_back({driver, {offered.format, offered.format + offered.formatSize},
-                                        offered.description.data()});
+                      offers.push_back(
+                          {driver, {offered.format, offered.format + offered.formatSize}, offered.description.data()});
                       return true;
                   },
                   ACM_FORMATENUMF_CONVERT),

@@ -50,7 +50,8 @@ std::vector<std::uint8_t> convertAll(std::span<const std::uint8_t> source, std::
                   AcmResult::Ok);
         if (n == 0 && header.destinationLengthUsed == 0)
             break;
-        output.insert(output.end(), destinationBuffer.begin(), destinationBuffer.begin() + header.destinationLengthUsed);
+        output.insert(output.end(), destinationBuffer.begin(),
+                      destinationBuffer.begin() + header.destinationLengthUsed);
         const std::uint32_t leftover = header.sourceLength - header.sourceLengthUsed;
         std::copy_n(sourceBuffer.begin() + header.sourceLengthUsed, leftover, sourceBuffer.begin());
         n = std::min<std::size_t>(header.sourceLengthUsed, input.size() - read);

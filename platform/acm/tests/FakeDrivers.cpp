@@ -16,8 +16,8 @@ FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t p
 
 AcmDriverDetails FakeLayer3Driver::details() const
 {
-    return AcmDriverDetails{manufacturerId_, productId_, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"),
-                            {}, {}};
+    return AcmDriverDetails{
+        manufacturerId_, productId_, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}};
 }
 
 void FakeLayer3Driver::showAbout(QWidget*)
@@ -39,16 +39,16 @@ std::vector<AcmOfferedFormat> FakeLayer3Driver::convertibleFormats(std::span<con
         return result;
     for (const FakeOffer& offer : offers_) {
         MpegLayer3Format format;
-        format.wave = WaveFormat{offer.formatTag, offer.channels, offer.sampleRate, offer.byteRate, 1, 0,
-                                 MpegLayer3Format::ExtraSize};
+        format.wave = WaveFormat{
+            offer.formatTag, offer.channels, offer.sampleRate, offer.byteRate, 1, 0, MpegLayer3Format::ExtraSize};
         format.id = MpegLayer3Format::IdMpeg;
         format.framesPerBlock = 1;
         const auto bytes = format.toBytes();
         std::vector<std::uint8_t> formatBytes(bytes.begin(), bytes.end());
         formatBytes.resize(formatSize, 0xEE);
-        const std::string description = offer.description.empty()
-            ? std::to_string(offer.byteRate) + " B/s, " + std::to_string(offer.channels) + " ch"
-            : offer.description;
+        const std::string description = offer.description.empty() ? std::to_string(offer.byteRate) + " B/s, "
+                                                                        + std::to_string(offer.channels) + " ch"
+                                                                  : offer.description;
         result.push_back({formatBytes, description});
     }
     return result;
@@ -147,7 +147,9 @@ AcmDriverDetails FakeDecodingDriver::details() const
     return AcmDriverDetails{1, formatTag_, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}};
 }
 
-void FakeDecodingDriver::showAbout(QWidget*) {}
+void FakeDecodingDriver::showAbout(QWidget*)
+{
+}
 
 std::uint32_t FakeDecodingDriver::maxFormatSize() const
 {
@@ -165,8 +167,13 @@ std::optional<WaveFormat> FakeDecodingDriver::decodedFormat(std::span<const std:
     if (!format || format->formatTag != formatTag_ || format->channels < 1 || format->channels > 2)
         return std::nullopt;
     const auto blockAlign = static_cast<std::uint16_t>(2 * format->channels);
-    return WaveFormat{WaveFormatTagPcm, format->channels, format->samplesPerSec,
-                      format->samplesPerSec * blockAlign, blockAlign, 16, 0};
+    return WaveFormat{WaveFormatTagPcm,
+                      format->channels,
+                      format->samplesPerSec,
+                      format->samplesPerSec * blockAlign,
+                      blockAlign,
+                      16,
+                      0};
 }
 
 bool FakeDecodingDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
@@ -176,7 +183,7 @@ bool FakeDecodingDriver::supports(std::span<const std::uint8_t> source, std::spa
 }
 
 std::vector<std::uint8_t> FakeDecodingDriver::suggestFormat(std::span<const std::uint8_t> source,
-                                                           std::uint16_t formatTag) const
+                                                            std::uint16_t formatTag) const
 {
     const auto decoded = formatTag == WaveFormatTagPcm ? decodedFormat(source) : std::nullopt;
     if (!decoded)
@@ -186,7 +193,7 @@ std::vector<std::uint8_t> FakeDecodingDriver::suggestFormat(std::span<const std:
 }
 
 std::unique_ptr<AcmCodecStream> FakeDecodingDriver::openStream(std::span<const std::uint8_t> source,
-                                                              std::span<const std::uint8_t>)
+                                                               std::span<const std::uint8_t>)
 {
     std::lock_guard lock(mutex_);
     ++streamsOpened_;
@@ -268,7 +275,9 @@ AcmDriverDetails GatedDriver::details() const
     return AcmDriverDetails{1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}};
 }
 
-void GatedDriver::showAbout(QWidget*) {}
+void GatedDriver::showAbout(QWidget*)
+{
+}
 
 std::uint32_t GatedDriver::maxFormatSize() const
 {
@@ -285,13 +294,14 @@ bool GatedDriver::supports(std::span<const std::uint8_t> source, std::span<const
     return inner_->supports(source, destination);
 }
 
-std::vector<std::uint8_t> GatedDriver::suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const
+std::vector<std::uint8_t> GatedDriver::suggestFormat(std::span<const std::uint8_t> source,
+                                                     std::uint16_t formatTag) const
 {
     return inner_->suggestFormat(source, formatTag);
 }
 
 std::unique_ptr<AcmCodecStream> GatedDriver::openStream(std::span<const std::uint8_t> source,
-                                                       std::span<const std::uint8_t> destination)
+                                                        std::span<const std::uint8_t> destination)
 {
     auto stream = inner_->openStream(source, destination);
     return stream ? std::make_unique<GatedStream>(std::move(stream), gate_) : nullptr;

@@ -14,8 +14,11 @@
 struct FakeOffer {
     FakeOffer(std::uint32_t byteRate, std::uint16_t channels, std::string description = {},
               std::uint16_t formatTag = WaveFormatTagMpegLayer3, std::uint32_t sampleRate = 8000)
-        : byteRate(byteRate), channels(channels), description(std::move(description)), formatTag(formatTag),
-          sampleRate(sampleRate)
+        : byteRate(byteRate)
+        , channels(channels)
+        , description(std::move(description))
+        , formatTag(formatTag)
+        , sampleRate(sampleRate)
     {
     }
     std::uint32_t byteRate;
@@ -38,7 +41,8 @@ public:
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
-    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
+                                            std::uint16_t formatTag) const override;
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 
@@ -65,7 +69,8 @@ public:
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
-    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
+                                            std::uint16_t formatTag) const override;
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 
@@ -112,7 +117,8 @@ public:
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
-    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source, std::uint16_t formatTag) const override;
+    std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
+                                            std::uint16_t formatTag) const override;
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 

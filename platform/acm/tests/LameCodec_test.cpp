@@ -53,9 +53,10 @@ TEST(LameCodecTest, OffersEveryStandardBitRateInEachChannelLayoutAtASuitableRate
         EXPECT_EQ(format.wave.avgBytesPerSec % 125, 0u) << description;
     }
     EXPECT_EQ(descriptions.size(), offers.size()) << "every description differs";
-    for (const char* expected : {"8 kBit/s, 8,000 Hz, Mono", "24 kBit/s, 8,000 Hz, Stereo", "112 kBit/s, 44,100 Hz, Stereo",
-                                 "128 kBit/s, 44,100 Hz, Stereo", "144 kBit/s, 24,000 Hz, Stereo",
-                                 "320 kBit/s, 44,100 Hz, Mono", "320 kBit/s, 44,100 Hz, Stereo"})
+    for (const char* expected :
+         {"8 kBit/s, 8,000 Hz, Mono", "24 kBit/s, 8,000 Hz, Stereo", "112 kBit/s, 44,100 Hz, Stereo",
+          "128 kBit/s, 44,100 Hz, Stereo", "144 kBit/s, 24,000 Hz, Stereo", "320 kBit/s, 44,100 Hz, Mono",
+          "320 kBit/s, 44,100 Hz, Stereo"})
         EXPECT_TRUE(find(offers, expected)) << expected;
     EXPECT_EQ(offers.size(), 36u) << "18 bit rates, mono and stereo";
     EXPECT_EQ(offers.front().description, "8 kBit/s, 8,000 Hz, Mono") << "bit rates ascending, mono first below 48";
@@ -112,8 +113,8 @@ TEST(LameCodecTest, OffersNothingForInputItCantRead)
     misaligned.blockAlign = 6;
     WaveFormat floating = pcm(2, 44100, 32);
     floating.formatTag = 3;
-    for (const WaveFormat& source : {pcm(3, 44100, 16), pcm(2, 96000, 16), pcm(1, 7999, 16), pcm(1, 44100, 12),
-                                     misaligned, floating})
+    for (const WaveFormat& source :
+         {pcm(3, 44100, 16), pcm(2, 96000, 16), pcm(1, 7999, 16), pcm(1, 44100, 12), misaligned, floating})
         EXPECT_TRUE(offersFor(source).empty()) << source.channels << " ch " << source.samplesPerSec << " Hz "
                                                << source.bitsPerSample << " bit tag " << source.formatTag;
     EXPECT_TRUE(LameCodecDriver().convertibleFormats(pcm(2, 44100, 16).toBytes(), 0x0050).empty());

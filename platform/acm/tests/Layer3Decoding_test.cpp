@@ -39,7 +39,7 @@ std::vector<std::int16_t> tones(const WaveFormat& format, double seconds)
             const double t = double(frame) / format.samplesPerSec;
             const double base = 330.0 * (channel + 1);
             const double value = 0.3 * std::sin(2 * std::numbers::pi * base * t)
-                + 0.2 * std::sin(2 * std::numbers::pi * 1.5 * base * t);
+                               + 0.2 * std::sin(2 * std::numbers::pi * 1.5 * base * t);
             samples[frame * format.channels + channel] = static_cast<std::int16_t>(value * 32767);
         }
     return samples;
@@ -88,7 +88,8 @@ TEST_P(Layer3RoundTripTest, DecodesOurStreamToTheInputsLengthAndSound)
     const auto layer3 = offered(c.input, c.description);
     const auto layer3Bytes = layer3.toBytes();
     const WaveFormat pcm = suggestedPcm(layer3Bytes);
-    EXPECT_EQ(pcm, pcmFormat(c.input.channels, c.input.samplesPerSec, 16)) << "16-bit PCM of the same rate and channels";
+    EXPECT_EQ(pcm, pcmFormat(c.input.channels, c.input.samplesPerSec, 16))
+        << "16-bit PCM of the same rate and channels";
 
     const auto input = tones(c.input, 3.0);
     const auto inputBytes = bytesOf(input);
@@ -103,11 +104,12 @@ TEST_P(Layer3RoundTripTest, DecodesOurStreamToTheInputsLengthAndSound)
     EXPECT_GE(snr(input, decoded, layer3.codecDelay, c.input.channels), 20.0) << "the tones come back, in time";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Layer3RoundTripTest,
-                         ::testing::Values(RoundTrip{"Mpeg1Stereo", pcmFormat(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo"},
-                                           RoundTrip{"Mpeg2Mono", pcmFormat(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono"},
-                                           RoundTrip{"Mpeg25Mono", pcmFormat(1, 8000, 16), "8 kBit/s, 8,000 Hz, Mono"}),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Layer3RoundTripTest,
+    ::testing::Values(RoundTrip{"Mpeg1Stereo", pcmFormat(2, 44100, 16), "128 kBit/s, 44,100 Hz, Stereo"},
+                      RoundTrip{"Mpeg2Mono", pcmFormat(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono"},
+                      RoundTrip{"Mpeg25Mono", pcmFormat(1, 8000, 16), "8 kBit/s, 8,000 Hz, Mono"}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
 // A stream of ours for the tests below: 128 kbit/s stereo at 44,100 Hz, a second of tones.
 struct OurStream {
@@ -224,7 +226,8 @@ TEST(Layer3DecodingTest, GivesTheSamePcmHoweverTheStreamIsCutAndHoweverLittleRoo
         Decoding decoding(stream, c.piece, c.destination);
         std::vector<std::uint8_t> out;
         for (std::size_t at = 0; at < stream.bytes.size(); at += c.piece) {
-            const auto piece = std::span(stream.bytes).subspan(at, std::min<std::size_t>(c.piece, stream.bytes.size() - at));
+            const auto piece =
+                std::span(stream.bytes).subspan(at, std::min<std::size_t>(c.piece, stream.bytes.size() - at));
             ASSERT_EQ(decoding.convert(piece, 0, out), AcmResult::Ok);
             ASSERT_EQ(decoding.used(), piece.size());
         }
@@ -301,10 +304,10 @@ TEST(Layer3DecodingTest, DecodesOnlyTo16BitPcmOfTheStreamsRateAndChannels)
         return acmStreamOpen(handle, layer3, pcm.toBytes(), ACM_STREAMOPENF_QUERY);
     };
     EXPECT_EQ(query(pcmFormat(2, 44100, 16)), AcmResult::Ok);
-    for (const WaveFormat& other : {pcmFormat(1, 44100, 16), pcmFormat(2, 22050, 16), pcmFormat(2, 44100, 8),
-                                    pcmFormat(2, 44100, 24)})
-        EXPECT_EQ(query(other), AcmResult::NotPossible) << other.channels << " ch " << other.samplesPerSec << " Hz "
-                                                        << other.bitsPerSample << " bit";
+    for (const WaveFormat& other :
+         {pcmFormat(1, 44100, 16), pcmFormat(2, 22050, 16), pcmFormat(2, 44100, 8), pcmFormat(2, 44100, 24)})
+        EXPECT_EQ(query(other), AcmResult::NotPossible)
+            << other.channels << " ch " << other.samplesPerSec << " Hz " << other.bitsPerSample << " bit";
     MpegLayer3Format odd = stream.format;
     odd.wave.samplesPerSec = 44000; // no MPEG rate
     std::array<std::uint8_t, 64> buffer{};

@@ -101,7 +101,9 @@ TEST_F(AudioOutputHeard, AsyncWaveFilePlaysRealSoxFile)
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("beep.wav");
-    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "0.3", "sine", "3500", "vol", "0.5"}), 0);
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "0.3", "sine", "3500",
+                                        "vol", "0.5"}),
+              0);
     playWaveFileAsync(wav);
     QTRY_COMPARE_WITH_TIMEOUT(qApp->findChildren<AudioOutput*>().size(), 0, 5000);
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3500), 280);
@@ -134,7 +136,9 @@ TEST(AudioOutput, UnusableWaveFilesAreClearErrors)
         return f.fileName();
     };
     const QString adpcm = dir.filePath("adpcm.wav");
-    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "8000", "-c", "1", "-e", "ima-adpcm", adpcm, "synth", "0.1", "sine", "440"}), 0);
+    ASSERT_EQ(QProcess::execute(
+                  "sox", {"-n", "-r", "8000", "-c", "1", "-e", "ima-adpcm", adpcm, "synth", "0.1", "sine", "440"}),
+              0);
     const QString noData = write("nodata.wav", QByteArray("RIFF\x04\0\0\0WAVE", 12));
     const struct {
         QString path;

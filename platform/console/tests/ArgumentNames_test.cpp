@@ -8,7 +8,8 @@ namespace {
 
 TEST(ArgumentNames, OnlyArgumentsThatAreNotValidInTheSystemsEncodingAreUndecodable)
 {
-    const char* const argv[] = {"program", "plain.mp3", "caf\xc3\xa9.mp3", "caf\xe9.mp3", "--output", "\xff\xfe", nullptr};
+    const char* const argv[] = {"program",  "plain.mp3", "caf\xc3\xa9.mp3", "caf\xe9.mp3", "--output",
+                                "\xff\xfe", nullptr};
     const QStringList undecodable = console::UndecodableArguments(6, argv);
     ASSERT_EQ(undecodable.size(), 2);
     EXPECT_EQ(undecodable[0], QFile::decodeName("caf\xe9.mp3"));

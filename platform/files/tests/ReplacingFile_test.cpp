@@ -27,7 +27,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    static void write(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+    static void write(const std::string& file, const std::string& bytes)
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
     static std::string read(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -156,9 +159,11 @@ TEST_F(ReplacingFileTest, AFileRemovedWhileItIsWrittenIsNotCommitted)
         std::function<void(const std::string& folder, const std::string& out)> remove;
     };
     const Case cases[] = {
-        {"the temporary file removed", false, [](auto&, const std::string& out) { fs::remove(ReplacingFile::TemporaryPath(out)); }},
+        {"the temporary file removed", false,
+         [](auto&, const std::string& out) { fs::remove(ReplacingFile::TemporaryPath(out)); }},
         {"its folder removed", false, [](const std::string& folder, auto&) { fs::remove_all(folder); }},
-        {"its folder removed and made again", false, [](const std::string& folder, const std::string& out) {
+        {"its folder removed and made again", false,
+         [](const std::string& folder, const std::string& out) {
              fs::remove_all(folder);
              fs::create_directory(folder);
              write(ReplacingFile::TemporaryPath(out), "someone else's");

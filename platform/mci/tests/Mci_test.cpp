@@ -11,15 +11,16 @@
 namespace {
 
 // A tone made by sox, followed by `silenceSeconds` of silence.
-QString toneFile(const QTemporaryDir& dir, const QString& name, int frequency, double seconds, const QStringList& format,
-                 double silenceSeconds = 0)
+QString toneFile(const QTemporaryDir& dir, const QString& name, int frequency, double seconds,
+                 const QStringList& format, double silenceSeconds = 0)
 {
     const QString path = dir.filePath(name);
     QStringList args = {"-n"};
     args << format << path << "synth" << QString::number(seconds) << "sine" << QString::number(frequency) << "vol"
          << "0.5";
     if (silenceSeconds > 0)
-        args << "pad" << "0" << QString::number(silenceSeconds);
+        args << "pad"
+             << "0" << QString::number(silenceSeconds);
     EXPECT_EQ(QProcess::execute("sox", args), 0) << name.toStdString();
     return path;
 }
@@ -43,8 +44,10 @@ protected:
 TEST_F(MciHeard, PlaysWaveFilesOfEverySampleSizeInTheBackground)
 {
     const QStringList formats[] = {
-        {"-r", "44100", "-c", "2", "-b", "16"}, {"-r", "48000", "-c", "1", "-b", "24"},
-        {"-r", "22050", "-c", "2", "-b", "8"},  {"-r", "32000", "-c", "1", "-b", "32"},
+        {"-r", "44100", "-c", "2", "-b", "16"},
+        {"-r", "48000", "-c", "1", "-b", "24"},
+        {"-r", "22050", "-c", "2", "-b", "8"},
+        {"-r", "32000", "-c", "1", "-b", "32"},
     };
     for (const auto& format : formats) {
         SCOPED_TRACE(format.join(' ').toStdString());
@@ -100,7 +103,9 @@ TEST(Mci, RefusesWhatItCannotOpenOrDo)
     QTemporaryDir dir;
     const QString wave = toneFile(dir, "ok.wav", 440, 0.1, {"-r", "8000", "-c", "1", "-b", "16"});
     const QString adpcm = dir.filePath("adpcm.wav");
-    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "8000", "-c", "1", "-e", "ima-adpcm", adpcm, "synth", "0.1", "sine", "440"}), 0);
+    ASSERT_EQ(QProcess::execute(
+                  "sox", {"-n", "-r", "8000", "-c", "1", "-e", "ima-adpcm", adpcm, "synth", "0.1", "sine", "440"}),
+              0);
     const QString mp3 = dir.filePath("song.mp3");
     ASSERT_TRUE(QFile::copy(wave, mp3)); // the extension picks the device, not the contents
     QFile text(dir.filePath("text.wav"));

@@ -73,7 +73,8 @@ TEST_F(WaveMapperHeard, AFormatOfAnyTagPlaysThroughTheDriverThatDecodesIt)
     // The fake makes a sample of every byte: bytes that follow a sine give its tone.
     QByteArray bytes(44100, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(128 + std::lround(60 * std::sin(2 * std::numbers::pi * 11000 * double(i) / 44100)));
+        bytes[i] = static_cast<char>(128
+                                     + std::lround(60 * std::sin(2 * std::numbers::pi * 11000 * double(i) / 44100)));
     const auto format = WaveFormat{Tag, 1, 44100, 44100, 1, 8, 0}.toBytes();
 
     WaveOut out;

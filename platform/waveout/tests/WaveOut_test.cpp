@@ -31,9 +31,9 @@ QByteArray extensible(const QByteArray& format, quint16 subTag)
 {
     QByteArray header = format.left(16);
     qToLittleEndian<quint16>(0xFFFE, header.data());
-    header.append("\x16\0", 2); // 22 bytes follow
+    header.append("\x16\0", 2);       // 22 bytes follow
     header.append(format.mid(14, 2)); // valid bits
-    header.append(4, '\0');          // channel mask
+    header.append(4, '\0');           // channel mask
     char tag[2];
     qToLittleEndian<quint16>(subTag, tag);
     header.append(tag, 2);

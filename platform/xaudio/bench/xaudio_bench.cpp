@@ -53,8 +53,8 @@ std::string makeStream(const std::filesystem::path& folder, int seconds)
     const auto stream = (folder / ("music" + std::to_string(seconds) + ".mp3")).string();
     if (!std::filesystem::exists(stream)) {
         const std::string make = "sox -n -r 44100 -c 2 '" + source + "' synth " + std::to_string(seconds)
-            + " sine 220 sine 330 pinknoise vol 0.5 && lame --quiet -b 128 '" + source + "' '" + stream + "' && rm '"
-            + source + "'";
+                               + " sine 220 sine 330 pinknoise vol 0.5 && lame --quiet -b 128 '" + source + "' '"
+                               + stream + "' && rm '" + source + "'";
         if (std::system(make.c_str()) != 0) {
             std::fprintf(stderr, "cannot make the test stream\n");
             std::exit(1);
@@ -72,7 +72,9 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / ("xaudio-bench-" + std::to_string(getpid()));
+    const std::filesystem::path folder = argc > 1 ? argv[1]
+                                                  : std::filesystem::temp_directory_path()
+                                                        / ("xaudio-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string convert = (std::filesystem::path(argv[0]).parent_path() / "xaudio_convert").string();
     const std::string longStream = makeStream(folder, 600), shortStream = makeStream(folder, 20);
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
     std::vector<double> ours, reference;
     long oursLongPeak = 0, refLongPeak = 0;
     measure({convert, longStream, oursWav}); // warm the file cache
-    for (int i = 0; i < Rounds; ++i) { // alternating, so that both see the same machine
+    for (int i = 0; i < Rounds; ++i) {       // alternating, so that both see the same machine
         const Run a = measure({convert, longStream, oursWav});
         const Run b = measure({"mpg123", "-q", "-w", refWav, longStream});
         ours.push_back(a.seconds);

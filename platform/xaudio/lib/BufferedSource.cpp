@@ -24,9 +24,16 @@ off_t seekCallback(void* handle, off_t offset, int whence)
 }
 } // namespace
 
-BufferedSource::BufferedSource(int fd) : fd_(fd), buffer_(new unsigned char[BufferSize]) {}
+BufferedSource::BufferedSource(int fd)
+    : fd_(fd)
+    , buffer_(new unsigned char[BufferSize])
+{
+}
 
-BufferedSource::~BufferedSource() { ::close(fd_); }
+BufferedSource::~BufferedSource()
+{
+    ::close(fd_);
+}
 
 std::unique_ptr<BufferedSource> BufferedSource::open(const std::string& path, std::string& error)
 {

@@ -34,7 +34,7 @@ private:
 
     int fd_;
     std::unique_ptr<unsigned char[]> buffer_;
-    std::size_t begin_ = 0; // next byte to hand out
-    std::size_t end_ = 0;   // bytes in the buffer
+    std::size_t begin_ = 0;  // next byte to hand out
+    std::size_t end_ = 0;    // bytes in the buffer
     off_t filePosition_ = 0; // of the byte behind the buffer's last
 };

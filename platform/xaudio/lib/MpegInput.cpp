@@ -77,8 +77,8 @@ std::unique_ptr<MpegInput> MpegInput::open(const std::string& path, std::string&
         if (info.vbr == MPG123_ABR)
             input->bitrateKbps_ = info.abr_rate;
         else if (info.vbr == MPG123_VBR && samples > 0)
-            input->bitrateKbps_ = static_cast<int>(std::lround(8.0 * static_cast<double>(bytes) * input->rate_
-                                                               / static_cast<double>(samples) / 1000.0));
+            input->bitrateKbps_ = static_cast<int>(
+                std::lround(8.0 * static_cast<double>(bytes) * input->rate_ / static_cast<double>(samples) / 1000.0));
     }
     return input;
 }

@@ -40,7 +40,10 @@ public:
     bool seek(double fraction);
 
 private:
-    explicit MpegInput(mpg123_handle_struct* handle) : handle_(handle) {}
+    explicit MpegInput(mpg123_handle_struct* handle)
+        : handle_(handle)
+    {
+    }
 
     mpg123_handle_struct* handle_;
     std::unique_ptr<BufferedSource> source_; // read by handle_ until it is closed

@@ -15,7 +15,9 @@ void fit32(unsigned long long& offset, unsigned long long& range)
 }
 } // namespace
 
-Player::Player(xa_notification_sink sink, void* userData) : sink_(sink), userData_(userData)
+Player::Player(xa_notification_sink sink, void* userData)
+    : sink_(sink)
+    , userData_(userData)
 {
     std::promise<long> started;
     auto threadId = started.get_future();
@@ -39,9 +41,14 @@ Player::~Player()
 int Player::send(const xa_control_message& message)
 {
     switch (message.code) {
-    case XA_MSG_PLAY: case XA_MSG_PAUSE: case XA_MSG_STOP: case XA_MSG_INPUT_SEEK: case XA_MSG_INPUT_CLOSE:
-    case XA_MSG_OUTPUT_OPEN: case XA_MSG_OUTPUT_CLOSE: case XA_MSG_OUTPUT_RESET:
-        break;
+    case XA_MSG_PLAY:
+    case XA_MSG_PAUSE:
+    case XA_MSG_STOP:
+    case XA_MSG_INPUT_SEEK:
+    case XA_MSG_INPUT_CLOSE:
+    case XA_MSG_OUTPUT_OPEN:
+    case XA_MSG_OUTPUT_CLOSE:
+    case XA_MSG_OUTPUT_RESET: break;
     case XA_MSG_INPUT_OPEN:
         if (!message.name)
             return XA_ERROR_INVALID_PARAMETERS;

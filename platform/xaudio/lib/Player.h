@@ -74,7 +74,7 @@ private:
     bool outputOpenFailed_ = false;
     bool outputTakesTags_ = false;
     unsigned long long decodedBytes_ = 0; // of the input, given to the output
-    bool defaultOutput_ = false; // output_ is the sound card that Play opened, not one asked for
+    bool defaultOutput_ = false;          // output_ is the sound card that Play opened, not one asked for
     int state_ = XA_PLAYER_STOPPED;
     ProgressPacer pacer_;
 };

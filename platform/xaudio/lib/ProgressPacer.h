@@ -15,8 +15,7 @@ public:
             return false;
         const auto since = now - lastPositionAt_;
         const unsigned long long moved = offset > lastOffset_ ? offset - lastOffset_ : lastOffset_ - offset;
-        const bool due = !havePosition_
-            || (since >= MinPositionGap && (moved * 100 >= range || since >= IdleGap));
+        const bool due = !havePosition_ || (since >= MinPositionGap && (moved * 100 >= range || since >= IdleGap));
         if (due) {
             havePosition_ = true;
             lastOffset_ = offset;

@@ -3,13 +3,16 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-long currentThreadId() { return static_cast<long>(GetCurrentThreadId()); }
+long currentThreadId()
+{
+    return static_cast<long>(GetCurrentThreadId());
+}
 
 bool setThreadPriority(long threadId, int priority)
 {
-    static constexpr int Levels[] = {THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
-                                     THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-                                     THREAD_PRIORITY_TIME_CRITICAL};
+    static constexpr int Levels[] = {
+        THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+        THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
     HANDLE thread = OpenThread(THREAD_SET_INFORMATION, FALSE, static_cast<DWORD>(threadId));
     if (!thread)
         return false;
@@ -21,7 +24,10 @@ bool setThreadPriority(long threadId, int priority)
 #include <sys/resource.h>
 #include <unistd.h>
 
-long currentThreadId() { return static_cast<long>(gettid()); }
+long currentThreadId()
+{
+    return static_cast<long>(gettid());
+}
 
 bool setThreadPriority(long threadId, int priority)
 {

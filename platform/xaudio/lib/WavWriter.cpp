@@ -22,7 +22,10 @@ void put32(unsigned char* p, unsigned long v)
 }
 } // namespace
 
-WavWriter::~WavWriter() { close(); }
+WavWriter::~WavWriter()
+{
+    close();
+}
 
 bool WavWriter::open(const std::string& path, std::string& error)
 {
@@ -33,14 +36,9 @@ bool WavWriter::open(const std::string& path, std::string& error)
     trailer_.clear();
     trailerBytes_ = 0;
     switch (file_.Open(path)) {
-    case ReplacingFile::Opened::InUse:
-        error = "in use by another writer";
-        return false;
-    case ReplacingFile::Opened::Failed:
-        error = std::strerror(file_.Error());
-        return false;
-    case ReplacingFile::Opened::Yes:
-        break;
+    case ReplacingFile::Opened::InUse: error = "in use by another writer"; return false;
+    case ReplacingFile::Opened::Failed: error = std::strerror(file_.Error()); return false;
+    case ReplacingFile::Opened::Yes: break;
     }
     const unsigned char placeholder[HeaderBytes] = {};
     if (!file_.Write(placeholder, HeaderBytes) || !updateHeader()) {

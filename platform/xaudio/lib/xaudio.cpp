@@ -6,7 +6,10 @@
 #include <system_error>
 
 struct xa_player {
-    xa_player(xa_notification_sink sink, void* userData) : player(sink, userData) {}
+    xa_player(xa_notification_sink sink, void* userData)
+        : player(sink, userData)
+    {
+    }
     Player player;
 };
 

@@ -38,8 +38,15 @@ TEST(BufferedSource, ReadsAndSeeksLikeTheFileItself)
     ASSERT_TRUE(source) << error;
 
     std::mt19937 random(11);
-    const size_t readSizes[] = {0, 1, 4, 413, 1044, BufferedSource::BufferSize - 1, BufferedSource::BufferSize,
-                                BufferedSource::BufferSize + 3, 3 * BufferedSource::BufferSize};
+    const size_t readSizes[] = {0,
+                                1,
+                                4,
+                                413,
+                                1044,
+                                BufferedSource::BufferSize - 1,
+                                BufferedSource::BufferSize,
+                                BufferedSource::BufferSize + 3,
+                                3 * BufferedSource::BufferSize};
     long long position = 0;
     for (int step = 0; step < 4000; ++step) {
         const unsigned what = random() % 10;
@@ -47,14 +54,17 @@ TEST(BufferedSource, ReadsAndSeeksLikeTheFileItself)
             const size_t size = readSizes[random() % std::size(readSizes)];
             std::string got(size, '\0');
             const long long n = source->read(got.data(), size);
-            const long long expected = std::min<long long>(static_cast<long long>(size), static_cast<long long>(Size) - position);
+            const long long expected = std::min<long long>(static_cast<long long>(size),
+                                                           static_cast<long long>(Size) - position);
             ASSERT_EQ(n, std::max(expected, 0LL)) << "step " << step;
             ASSERT_EQ(got.substr(0, size_t(n)), bytes.substr(size_t(std::min<long long>(position, Size)), size_t(n)))
                 << "step " << step;
             position += n;
         } else {
             const int whence = what == 7 ? SEEK_SET : what == 8 ? SEEK_CUR : SEEK_END;
-            const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position : static_cast<long long>(Size);
+            const long long base = whence == SEEK_SET ? 0
+                                 : whence == SEEK_CUR ? position
+                                                      : static_cast<long long>(Size);
             // Near the current position (inside the buffer) as often as far from it.
             const long long target = random() % 2 ? position + static_cast<long long>(random() % 9000) - 4500
                                                   : static_cast<long long>(random() % (Size + 100));

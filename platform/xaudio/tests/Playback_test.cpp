@@ -14,8 +14,13 @@ namespace {
 // An MP3 of a tone of `frequency` Hz (see MonitorRecorder.h for the frequencies taken).
 std::string toneStream(const QTemporaryDir& dir, int frequency, double seconds)
 {
-    const WaveRecipe tone{44100, 2, 0, seconds, {QStringLiteral("sine"), QString::number(frequency)},
-                          {QStringLiteral("vol"), QStringLiteral("0.5")}, false};
+    const WaveRecipe tone{44100,
+                          2,
+                          0,
+                          seconds,
+                          {QStringLiteral("sine"), QString::number(frequency)},
+                          {QStringLiteral("vol"), QStringLiteral("0.5")},
+                          false};
     return makeMp3(dir.filePath("tone.mp3"), tone).toStdString();
 }
 

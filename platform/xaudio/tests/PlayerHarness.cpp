@@ -11,7 +11,10 @@ PlayerHarness::PlayerHarness()
         throw std::runtime_error("no player");
 }
 
-PlayerHarness::~PlayerHarness() { player_delete(player); }
+PlayerHarness::~PlayerHarness()
+{
+    player_delete(player);
+}
 
 void PlayerHarness::sink(void* self, const xa_notification* n)
 {
@@ -100,7 +103,10 @@ std::string readFile(const std::string& path)
     return bytes.str();
 }
 
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool run(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
 
 std::string shellQuoted(const std::string& text)
 {

@@ -35,9 +35,13 @@ WaveHeader waveHeader(const std::string& path)
 
 std::string longStream(const std::string& folder, int seconds)
 {
-    const WaveRecipe music{44100, 2, 0, double(seconds),
+    const WaveRecipe music{44100,
+                           2,
+                           0,
+                           double(seconds),
                            {QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("pinknoise")},
-                           {QStringLiteral("vol"), QStringLiteral("0.5")}, false};
+                           {QStringLiteral("vol"), QStringLiteral("0.5")},
+                           false};
     return makeMp3(QString::fromStdString(folder + "/long.mp3"), music).toStdString();
 }
 
@@ -273,7 +277,8 @@ TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
     PlayerHarness harness;
     ASSERT_TRUE(harness.open(stream, wav));
     harness.send(XA_MSG_INPUT_SEEK, {}, 1, 2);
-    ASSERT_TRUE(harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_INPUT_TIMECODE && n.n.seconds == 10; }));
+    ASSERT_TRUE(
+        harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_INPUT_TIMECODE && n.n.seconds == 10; }));
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
     const size_t half = waveHeader(wav).dataBytes;
@@ -321,7 +326,9 @@ TEST(Player, EntryPointsRefuseBadArguments)
     EXPECT_EQ(xaudio_get_version(99, &major, &minor), XA_ERROR_UNKNOWN_INTERFACE);
     xa_player* player = nullptr;
     EXPECT_EQ(player_new(&player, nullptr, nullptr), XA_ERROR_INVALID_PARAMETERS);
-    EXPECT_EQ(player_new(nullptr, [](void*, const xa_notification*) {}, nullptr), XA_ERROR_INVALID_PARAMETERS);
+    EXPECT_EQ(player_new(
+                  nullptr, [](void*, const xa_notification*) {}, nullptr),
+              XA_ERROR_INVALID_PARAMETERS);
     PlayerHarness harness;
     const xa_control_message unknown{99, nullptr, 0, 0}, openNothing{XA_MSG_INPUT_OPEN, nullptr, 0, 0};
     EXPECT_EQ(player_send_message(harness.player, &unknown), XA_ERROR_UNKNOWN_MESSAGE);

@@ -32,7 +32,8 @@ std::string tagged(const QTemporaryDir& dir, const std::string& name, const std:
     const std::string out = dir.filePath(QString::fromStdString(name)).toStdString();
     EXPECT_TRUE(run("sox -n -r 44100 -c 2 -b 16 " + shellQuoted(wav) + " synth 0.5 sine 440"));
     // lame takes the texts in the locale's encoding and writes ID3v1 texts as ISO-8859-1.
-    EXPECT_TRUE(run("LC_ALL=C.UTF-8 lame --quiet -b 128 " + lameTags + " " + shellQuoted(wav) + " " + shellQuoted(out)));
+    EXPECT_TRUE(
+        run("LC_ALL=C.UTF-8 lame --quiet -b 128 " + lameTags + " " + shellQuoted(wav) + " " + shellQuoted(out)));
     return out;
 }
 
@@ -52,8 +53,8 @@ TEST(SourceTags, TheId3v2TagIsTakenWhenThereIsOneElseTheId3v1Tag)
     EXPECT_EQ(v2.genre, "Jazz");
 
     // The ISO-8859-1 byte 0xE9 of the ID3v1 tag comes out as UTF-8.
-    const std::string v1Only =
-        tagged(dir, "v1.mp3", "--id3v1-only --tt 'Caf\u00e9' --ta Someone --tn 7 --tg 17 --ty 1999");
+    const std::string v1Only = tagged(dir, "v1.mp3",
+                                      "--id3v1-only --tt 'Caf\u00e9' --ta Someone --tn 7 --tg 17 --ty 1999");
     const SourceTags v1 = tagsOf(v1Only);
     EXPECT_EQ(v1.title, "Caf\xc3\xa9");
     EXPECT_EQ(v1.artist, "Someone");
@@ -68,8 +69,14 @@ TEST(SourceTags, TheId3v2TagIsTakenWhenThereIsOneElseTheId3v1Tag)
 TEST(SourceTags, GenreReferencesBecomeNames)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"17", "Rock"}, {"(17)", "Rock"}, {"(17)Rock & More", "Rock & More"}, {"Trip-Hop", "Trip-Hop"},
-        {"(125)", "Dance Hall"}, {"200", ""}, {"(x)", "(x)"}, {"", ""},
+        {"17", "Rock"},
+        {"(17)", "Rock"},
+        {"(17)Rock & More", "Rock & More"},
+        {"Trip-Hop", "Trip-Hop"},
+        {"(125)", "Dance Hall"},
+        {"200", ""},
+        {"(x)", "(x)"},
+        {"", ""},
     };
     for (const auto& [given, name] : cases)
         EXPECT_EQ(genreText(given), name) << given;
@@ -82,10 +89,10 @@ TEST(InfoChunk, TextsAreZeroTerminatedPaddedAndCounted)
     tags.artist = "Abcd"; // 5: one pad byte
     tags.genre = "Pop";
     const std::string chunk = infoListChunk(tags);
-    const std::string expected = std::string("LIST") + std::string("\x2a\0\0\0", 4) + "INFO" + "INAM" +
-                                 std::string("\x04\0\0\0", 4) + std::string("Abc\0", 4) + "IART" +
-                                 std::string("\x05\0\0\0", 4) + std::string("Abcd\0\0", 6) + "IGNR" +
-                                 std::string("\x04\0\0\0", 4) + std::string("Pop\0", 4);
+    const std::string expected = std::string("LIST") + std::string("\x2a\0\0\0", 4) + "INFO" + "INAM"
+                               + std::string("\x04\0\0\0", 4) + std::string("Abc\0", 4) + "IART"
+                               + std::string("\x05\0\0\0", 4) + std::string("Abcd\0\0", 6) + "IGNR"
+                               + std::string("\x04\0\0\0", 4) + std::string("Pop\0", 4);
     EXPECT_EQ(chunk, expected);
     EXPECT_EQ(chunk.size(), 8u + 0x2au);
     EXPECT_TRUE(infoListChunk(SourceTags{}).empty());

@@ -105,14 +105,14 @@ TEST_P(CorpusStream, FinishesAndEqualsReference)
     PlayerHarness harness;
     harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + ours);
     harness.send(XA_MSG_INPUT_OPEN, stream);
-    const bool opened = harness.waitFor([](const Notice& n) {
-        return n.is(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED) || n.n.code == XA_NOTIFY_ERROR;
-    });
+    const bool opened = harness.waitFor(
+        [](const Notice& n) { return n.is(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED) || n.n.code == XA_NOTIFY_ERROR; });
     ASSERT_TRUE(opened) << "neither opened nor refused";
     const std::string reference = dir.filePath("reference.wav").toStdString();
     const std::string expected = referenceWave(stream, reference);
     if (!harness.notices(XA_NOTIFY_ERROR).empty()) {
-        EXPECT_LE(expected.size(), 44u) << "refused what the reference decodes: " << harness.notices(XA_NOTIFY_ERROR)[0].text;
+        EXPECT_LE(expected.size(), 44u) << "refused what the reference decodes: "
+                                        << harness.notices(XA_NOTIFY_ERROR)[0].text;
         return;
     }
     harness.send(XA_MSG_PLAY);
@@ -121,8 +121,8 @@ TEST_P(CorpusStream, FinishesAndEqualsReference)
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
     const std::string actual = readFile(ours);
     if (const FormatChange* change = formatChangeOf(stream)) {
-        run("mpg123 -q " + std::string(change->forcedFormat) + " -w " + shellQuoted(reference) + " " + shellQuoted(stream)
-            + " 2>/dev/null");
+        run("mpg123 -q " + std::string(change->forcedFormat) + " -w " + shellQuoted(reference) + " "
+            + shellQuoted(stream) + " 2>/dev/null");
         const std::string forced = readFile(reference);
         if (change->sameAsForced) {
             EXPECT_TRUE(actual == forced) << "differs from the reference with the first format forced";
@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusStream, testing::ValuesIn(corpusFiles()),
 } // namespace
 
 namespace {
-std::string dataOf(const std::string& wav) { return wav.size() > 44 ? wav.substr(44) : std::string(); }
+std::string dataOf(const std::string& wav)
+{
+    return wav.size() > 44 ? wav.substr(44) : std::string();
+}
 
 std::string referenceData(const std::string& stream, const QTemporaryDir& dir, const char* name)
 {
@@ -155,9 +158,9 @@ TEST(FormatChange, KeepsFirstFormatAndEveryPart)
 {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    const std::string first = makeStream(recipe("cbr"), folder);     // 44100 Hz stereo
-    const std::string second = makeStream(recipe("mpeg2"), folder);  // 22050 Hz stereo
-    const std::string third = makeStream(recipe("mono"), folder);    // 44100 Hz mono
+    const std::string first = makeStream(recipe("cbr"), folder);    // 44100 Hz stereo
+    const std::string second = makeStream(recipe("mpeg2"), folder); // 22050 Hz stereo
+    const std::string third = makeStream(recipe("mono"), folder);   // 44100 Hz mono
     const std::string joined = folder + "/joined.mp3";
     ASSERT_TRUE(run("cat " + shellQuoted(first) + " " + shellQuoted(second) + " " + shellQuoted(third) + " > "
                     + shellQuoted(joined)));

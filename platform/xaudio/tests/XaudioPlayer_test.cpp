@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString besideTests(const char* file) { return QDir(QCoreApplication::applicationDirPath()).filePath(file); }
+QString besideTests(const char* file)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(file);
+}
 
 // Connects the component as a conversion run does: Play on input opened.
 void playWhenOpened(TXaudioPlayer& player)
@@ -142,10 +145,11 @@ TEST(XaudioPlayer, ConversionRaisesEventsOnItsThreadInOrder)
         if (offset == range)
             note("position end");
     });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyStreamParameters, [&](quint32 rate, qint16 kbps, quint8 channels) {
-        note(QString("parameters %1 %2").arg(rate).arg(channels));
-        EXPECT_GT(kbps, 100); // VBR: the average
-    });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyStreamParameters,
+                     [&](quint32 rate, qint16 kbps, quint8 channels) {
+                         note(QString("parameters %1 %2").arg(rate).arg(channels));
+                         EXPECT_GT(kbps, 100); // VBR: the average
+                     });
     QSignalSpy closed(&player, &TXaudioPlayer::OnNotifyOutputState);
     QSignalSpy ended(&player, &TXaudioPlayer::OnNotifyPlayerState);
     QSignalSpy errors(&player, &TXaudioPlayer::OnNotifyError);
@@ -155,7 +159,8 @@ TEST(XaudioPlayer, ConversionRaisesEventsOnItsThreadInOrder)
     player.OutputClose();
     ASSERT_TRUE(closed.wait(5000));
     EXPECT_FALSE(offThread);
-    EXPECT_EQ(events, QStringList({"parameters 44100 2", "input 0", "player 1", "position end", "player 3", "output 1"}));
+    EXPECT_EQ(events,
+              QStringList({"parameters 44100 2", "input 0", "player 1", "position end", "player 3", "output 1"}));
     EXPECT_EQ(errors.count(), 0);
     run("mpg123 -q -w " + shellQuoted(dir.filePath("ref.wav").toStdString()) + " " + shellQuoted(stream));
     EXPECT_TRUE(readFile(wav.toStdString()) == readFile(dir.filePath("ref.wav").toStdString()));
@@ -205,8 +210,13 @@ TEST(XaudioPlayer, UnreadableInputIsErrorEvent)
 TEST(XaudioPlayer, DestroyingMidFileLeavesValidWaveAndAllowsNewComponent)
 {
     QTemporaryDir dir;
-    const WaveRecipe tone{44100, 2, 0, 200, {QStringLiteral("sine"), QStringLiteral("440")},
-                          {QStringLiteral("vol"), QStringLiteral("0.5")}, false};
+    const WaveRecipe tone{44100,
+                          2,
+                          0,
+                          200,
+                          {QStringLiteral("sine"), QStringLiteral("440")},
+                          {QStringLiteral("vol"), QStringLiteral("0.5")},
+                          false};
     const std::string stream = makeMp3(dir.filePath("long.mp3"), tone).toStdString();
     ASSERT_FALSE(::testing::Test::HasFailure());
     const QString wav = dir.filePath("out.wav");

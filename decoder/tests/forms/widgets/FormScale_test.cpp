@@ -25,8 +25,8 @@ int CaptionRoom(const QWidget& window, int width)
     QStyleOptionTitleBar option;
     option.initFrom(&window);
     option.rect = QRect(0, 0, width, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window));
-    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     option.titleBarState = Qt::WindowActive;
     return window.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &window).width();
 }
@@ -109,7 +109,8 @@ TEST_P(FontSizeTest, TheLongestTextsFitTheirControls)
         {"Size of 10 MB or more", CellNeeds(ColSize, FormatFileSize(28'800'000)), view()->columnWidth(ColSize)},
         {"status panel 0", panel0->sizeHint().width(), panel0Width},
         {"panel's Comment line at the default size", commentBottom, clientBottom},
-        {"error report's caption", report.fontMetrics().horizontalAdvance(caption), CaptionRoom(report, report.width())},
+        {"error report's caption", report.fontMetrics().horizontalAdvance(caption),
+         CaptionRoom(report, report.width())},
     };
     EXPECT_EQ(FormatPlayTime(3725), QStringLiteral("01:02:05"));
     EXPECT_EQ(FormatFileSize(28'800'000).left(5), QStringLiteral("27.47"));
