@@ -20,10 +20,12 @@ namespace {
 
 QString usage(const QString& program)
 {
-    return QStringLiteral("Usage: %1 --formats FILE\n"
+    return QStringLiteral("Usage: %1 [FILE]\n"
+                          "       %1 --formats FILE\n"
                           "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--overwrite] [--jobs N]\n"
                           "              [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
                           "\n"
+                          "  FILE            without an option: the main dialog, with FILE selected when given\n"
                           "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
                           "                  index, bytes per second and description, with the presets marked\n"
                           "  --encode FILE...  encode the wave files, several at once\n"
