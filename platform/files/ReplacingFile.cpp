@@ -1,6 +1,8 @@
 #include "files/ReplacingFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -65,8 +67,9 @@ ReplacingFile::Opened ReplacingFile::Open(const std::string& path)
     size_ = 0;
     published_ = false;
     inPlace_ = false;
-    buffer_.clear();
-    buffer_.reserve(BufferSize);
+    buffered_ = 0;
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
     path_ = Resolved(path);
 
     struct stat existing {};
@@ -151,19 +154,19 @@ bool ReplacingFile::Fail(int error)
 bool ReplacingFile::Drain()
 {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < buffered_) {
+        const ssize_t n = ::write(fd_, buffer_.get() + done, buffered_ - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
-            size_ -= buffer_.size() - done; // never reached the file
-            buffer_.clear();
+            size_ -= buffered_ - done; // never reached the file
+            buffered_ = 0;
             return Fail(error);
         }
         done += std::size_t(n);
     }
-    buffer_.clear();
+    buffered_ = 0;
     return true;
 }
 
@@ -172,9 +175,33 @@ bool ReplacingFile::Write(const void* data, std::size_t size)
     if (fd_ < 0 || failed_)
         return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    while (size > 0) {
+        const std::size_t part = std::min(size, BufferSize - buffered_);
+        std::memcpy(buffer_.get() + buffered_, bytes, part);
+        if (!Append(part))
+            return false;
+        bytes += part;
+        size -= part;
+    }
+    return true;
+}
+
+unsigned char* ReplacingFile::Space(std::size_t size)
+{
+    if (fd_ < 0 || failed_ || size > BufferSize)
+        return nullptr;
+    if (BufferSize - buffered_ < size && !Drain())
+        return nullptr;
+    return buffer_.get() + buffered_;
+}
+
+bool ReplacingFile::Append(std::size_t size)
+{
+    if (fd_ < 0 || failed_ || size > BufferSize - buffered_)
+        return false;
+    buffered_ += size;
     size_ += size;
-    return buffer_.size() < BufferSize || Drain();
+    return buffered_ < BufferSize || Drain();
 }
 
 bool ReplacingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
@@ -250,7 +277,7 @@ void ReplacingFile::Discard()
 {
     if (fd_ < 0)
         return;
-    buffer_.clear();
+    buffered_ = 0;
     if (!published_ && StillAt(temporary_))
         ::unlink(temporary_.c_str());
     ::close(fd_);

@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <sys/types.h>
-#include <vector>
 
 class ReplacingFile {
 public:
@@ -34,6 +34,11 @@ public:
 
     // Appends, buffered. False from the first failure on.
     bool Write(const void* data, std::size_t size);
+    // Room for at least `size` more bytes in the buffer (written out first when it has less), for a
+    // producer to fill in place and Append; null on failure or when `size` is more than the buffer holds.
+    unsigned char* Space(std::size_t size);
+    // Appends the first `size` bytes of the room Space gave.
+    bool Append(std::size_t size);
     // Rewrites bytes already appended (a header) without moving the end.
     bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     // Bytes appended that the file has taken or still buffers; what a failed write lost is not counted.
@@ -71,7 +76,8 @@ private:
     int error_ = 0;
     std::string path_; // where the file goes, links followed
     std::string temporary_;
-    std::vector<unsigned char> buffer_;
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::size_t buffered_ = 0;
     std::uint64_t size_ = 0;
     dev_t device_ = 0;
     ino_t inode_ = 0;

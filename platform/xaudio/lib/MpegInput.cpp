@@ -3,6 +3,7 @@
 #include <mpg123.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -103,6 +104,28 @@ MpegInput::Result MpegInput::decode(const unsigned char*& data, size_t& size, st
     }
     default: error = describe(handle_, code); return Result::Error;
     }
+}
+
+size_t MpegInput::frameRoom()
+{
+    return mpg123_safe_buffer();
+}
+
+MpegInput::Result MpegInput::decodeInto(unsigned char* room, size_t& size, std::string& error)
+{
+    // For this one frame the library decodes into `room` in place of its buffer, then works on a
+    // buffer of ours again: it keeps no pointer into memory that the output may free or reuse.
+    if (frameBuffer_.empty())
+        frameBuffer_.resize(frameRoom());
+    mpg123_replace_buffer(handle_, room, frameRoom());
+    const unsigned char* data = nullptr;
+    const Result result = decode(data, size, error);
+    // Where the format of the frames changes, the library takes a buffer of its own again and
+    // decodes into that: the samples are copied out before the buffer goes.
+    if (result == Result::Samples && size > 0 && data != room)
+        std::memmove(room, data, size);
+    mpg123_replace_buffer(handle_, frameBuffer_.data(), frameBuffer_.size());
+    return result;
 }
 
 unsigned long long MpegInput::bytePosition() const

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct mpg123_handle_struct;
 
@@ -32,6 +33,10 @@ public:
     // Decodes the next frame. Samples: `data`/`size` hold its PCM (maybe none), valid until the next
     // call. Error: `error` tells why decoding can't go on.
     Result decode(const unsigned char*& data, size_t& size, std::string& error);
+    // The same, decoding straight into `room`, which has frameRoom() bytes: `size` of them are filled.
+    Result decodeInto(unsigned char* room, size_t& size, std::string& error);
+    // Room that any one frame's PCM fits in, whatever conversion it needs.
+    static size_t frameRoom();
     // Input byte position, for progress.
     unsigned long long bytePosition() const;
     // Time of the next sample to decode, in hundredths of a second.
@@ -47,6 +52,7 @@ private:
 
     mpg123_handle_struct* handle_;
     std::unique_ptr<BufferedSource> source_; // read by handle_ until it is closed
+    std::vector<unsigned char> frameBuffer_; // handle_'s own between decodeInto() calls
     long rate_ = 0;
     int channels_ = 0;
     int bitrateKbps_ = 0;

@@ -16,6 +16,10 @@ public:
     // The tags of the input to carry on, where the output keeps any; before the first samples.
     virtual void setTags(const SourceTags&) {}
     virtual bool write(const void* data, size_t size, std::string& error) = 0;
+    // An output with a buffer of its own may offer room in it for `size` bytes, to be filled in place
+    // and then taken with commit() (the first `size` bytes of it). Null: write() takes the samples.
+    virtual unsigned char* space(size_t /*size*/) { return nullptr; }
+    virtual bool commit(size_t /*size*/, std::string& /*error*/) { return false; } // only after space()
     // The input ended: make all of it audible or durable.
     virtual bool finishInput(std::string& error) = 0;
     // Playing holds (pause) or stops; a file is made valid as it stands.

@@ -275,10 +275,13 @@ void Player::decodeFrame()
     const unsigned char* data = nullptr;
     size_t size = 0;
     std::string error;
-    switch (input_->decode(data, size, error)) {
+    // Straight into the output's buffer where it offers room, else from the library's buffer by a copy.
+    unsigned char* room = output_->space(MpegInput::frameRoom());
+    const auto result = room ? input_->decodeInto(room, size, error) : input_->decode(data, size, error);
+    switch (result) {
     case MpegInput::Result::Samples:
         decodedBytes_ += size;
-        if (size > 0 && !output_->write(data, size, error)) {
+        if (size > 0 && !(room ? output_->commit(size, error) : output_->write(data, size, error))) {
             outputFailed(error);
             return;
         }

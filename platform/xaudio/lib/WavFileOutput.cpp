@@ -27,11 +27,11 @@ public:
 
     bool write(const void* data, size_t size, std::string& error) override
     {
-        if (!writer_.write(data, size))
-            return fail(error);
-        samplesWritten_ = samplesWritten_ || size > 0;
-        return true;
+        return taken(writer_.write(data, size), size, error);
     }
+
+    unsigned char* space(size_t size) override { return writer_.space(size); }
+    bool commit(size_t size, std::string& error) override { return taken(writer_.append(size), size, error); }
 
     // The end of an input puts the file in place, so that it is there, whole, when the end is told.
     // A file without a sample in it (an input that failed at once) never goes in place: the path
@@ -58,6 +58,14 @@ public:
     }
 
 private:
+    bool taken(bool written, size_t size, std::string& error)
+    {
+        if (!written)
+            return fail(error);
+        samplesWritten_ = samplesWritten_ || size > 0;
+        return true;
+    }
+
     bool fail(std::string& error)
     {
         error = "cannot write \"" + writer_.path() + "\": " + writer_.errorText();

@@ -60,7 +60,31 @@ bool WavWriter::write(const void* data, size_t size)
         return false;
     if (!file_.Write(data, size))
         return giveUp();
-    return std::chrono::steady_clock::now() - headerWritten_ < HeaderInterval || updateHeader();
+    return headerCurrentEnough() || updateHeader();
+}
+
+unsigned char* WavWriter::space(size_t size)
+{
+    if (!file_.IsOpen())
+        return nullptr;
+    unsigned char* room = file_.Space(size);
+    if (!room && file_.Failed())
+        giveUp();
+    return room;
+}
+
+bool WavWriter::append(size_t size)
+{
+    if (!file_.IsOpen())
+        return false;
+    if (!file_.Append(size))
+        return giveUp();
+    return headerCurrentEnough() || updateHeader();
+}
+
+bool WavWriter::headerCurrentEnough() const
+{
+    return std::chrono::steady_clock::now() - headerWritten_ < HeaderInterval;
 }
 
 bool WavWriter::updateHeader()

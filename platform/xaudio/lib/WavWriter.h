@@ -27,6 +27,10 @@ public:
     void setTrailer(std::string chunks) { trailer_ = std::move(chunks); }
     // A failed write gives the file up (see above); false from then on.
     bool write(const void* data, size_t size);
+    // The same without a copy: room for `size` bytes of samples to be filled in place, then appended
+    // (a part of it); null when the file was given up.
+    unsigned char* space(size_t size);
+    bool append(size_t size);
     bool updateHeader();
     // The file as it stands goes to its path; later samples are added there. False when it could
     // not: the file was given up, or it has gone from its name since it was opened.
@@ -42,6 +46,7 @@ public:
 
 private:
     bool giveUp();
+    bool headerCurrentEnough() const; // the sizes lag by less than they may
 
     ReplacingFile file_;
     std::string path_;
