@@ -71,6 +71,42 @@ TEST_F(ReplacingFileTest, TheOldFileStaysWholeUntilTheNewOneIsCommitted)
     EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0640));
 }
 
+// Bytes filled in place (Space, Append) and bytes copied (Write) go out in the order given, across
+// the buffer's end and in writes larger than the whole buffer.
+TEST_F(ReplacingFileTest, BytesFilledInPlaceAndWrittenKeepTheirOrder)
+{
+    const std::string out = path("song.WAV");
+    ReplacingFile file;
+    ASSERT_EQ(file.Open(out), ReplacingFile::Opened::Yes);
+    std::string expected;
+    unsigned char next = 0;
+    const auto bytes = [&next](std::size_t size) {
+        std::string part(size, '\0');
+        for (auto& c : part)
+            c = static_cast<char>(next++ % 251);
+        return part;
+    };
+    const std::size_t sizes[] = {44, 4608, 3 << 20, 73728, 4608, 1 << 20, 17, 73728, 2304};
+    bool inPlace = false;
+    for (const std::size_t size : sizes) {
+        const std::string part = bytes(size);
+        inPlace = !inPlace && size <= 73728;
+        if (inPlace) {
+            unsigned char* room = file.Space(73728);
+            ASSERT_NE(room, nullptr);
+            std::copy(part.begin(), part.end(), room);
+            ASSERT_TRUE(file.Append(size));
+        } else {
+            ASSERT_TRUE(file.Write(part.data(), part.size()));
+        }
+        expected += part;
+    }
+    EXPECT_EQ(file.Space(64 << 20), nullptr) << "more room than the buffer has";
+    EXPECT_EQ(file.Size(), expected.size());
+    ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(read(out) == expected) << "the bytes came out otherwise";
+}
+
 TEST_F(ReplacingFileTest, DiscardingOrFailingKeepsTheOldFileAndRemovesTheTemporaryOne)
 {
     const std::string out = path("song.WAV");
