@@ -13,8 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <sys/types.h>
 
 class ReplacingFile {
