@@ -4,12 +4,29 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace {
 constexpr int TickMs = 10;
 // The sound server and the device play a little behind what the sink reports as consumed.
 constexpr qint64 DeviceLatencyUSecs = 120'000;
 // A sink that takes nothing of what it holds for this long has stopped playing.
 constexpr qint64 StallLimitMs = 5000;
+
+// Qt Multimedia's PulseAudio sink can still report a state change from the sound server's thread
+// just after stop() has given its stream back; deleting the sink then makes that thread call a
+// deleted object. A stopped sink holds nothing on the server, so it is kept, silent, for the rest of
+// the program. The list itself is never destroyed, so no exit-time teardown can reach a sink either.
+void KeepStoppedSink(QAudioSink* sink)
+{
+    static std::mutex guard;
+    static auto* const stopped = new std::vector<std::unique_ptr<QAudioSink>>;
+    sink->setParent(nullptr);
+    const std::lock_guard lock(guard);
+    stopped->emplace_back(sink);
+}
 
 QString sinkErrorText(QAudio::Error error)
 {
@@ -97,7 +114,7 @@ void SinkFeeder::stop()
     if (sink_) {
         sink_->disconnect(this);
         sink_->stop();
-        delete sink_;
+        KeepStoppedSink(sink_);
         sink_ = nullptr;
         device_ = nullptr;
     }
