@@ -27,7 +27,7 @@ constexpr double kTarget = 1.5;
 constexpr int kTaggedEvery = 10; // every tenth file carries a cover picture in front
 constexpr int kCoverBytes = 256 * 1024;
 
-// Real streams of the shared corpus: MPEG 1 and 2 Layer III, constant and variable bit rate.
+// Real streams of the corpus in testdata/mpeg-corpus: MPEG 1 and 2 Layer III, constant and variable bit rate.
 const char* const kStreams[] = {
     "l3-he_32khz.bit",
     "l3-he_44khz.bit",

@@ -1,6 +1,6 @@
 #pragma once
 // The one maker of test media: WAVE files from sox's synth, MPEG streams from them by lame (or
-// ffmpeg for Layer II) after fixed recipes, and the streams of the shared corpus. Every tool runs
+// ffmpeg for Layer II) after fixed recipes, and the streams of the corpus in testdata/mpeg-corpus. Every tool runs
 // as a process of its own with its arguments as given, never through a shell.
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 // Real MPEG audio files for tests, made with sox and lame (MediaFixtures.h) in a temporary folder,
-// and copies of the shared corpus streams under MP3 names.
+// and copies of the corpus streams (testdata/mpeg-corpus) under MP3 names.
 
 #include "testing/MediaFixtures.h"
 
@@ -28,7 +28,7 @@ public:
         return encodeMp3(wave(seconds, frequency), prepare(name), lameOptions);
     }
 
-    // A copy of a stream of the shared corpus.
+    // A copy of a stream of the corpus in testdata/mpeg-corpus.
     QString corpus(const QString& corpusName, const QString& name)
     {
         const QString out = prepare(name);

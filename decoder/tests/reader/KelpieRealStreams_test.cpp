@@ -1,4 +1,4 @@
-// Streams made by others: the shared corpus of conformance and damaged streams, and files the real
+// Streams made by others: the corpus of conformance and damaged streams in testdata/mpeg-corpus, and files the real
 // encoder makes in the test.
 #include "tests/reader/KelpieFixtures.h"
 
