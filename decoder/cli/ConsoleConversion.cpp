@@ -43,7 +43,36 @@ ConsoleView::ConsoleView(std::ostream& out, std::istream* in, OverwriteRule rule
     clock.start();
 }
 
-void ConsoleView::SetEntries(const std::vector<TFileParam*>& entries)
+bool ConsoleView::ConfirmCreateFolder(const QString& question)
+{
+    if (!in)
+        return true; // nobody to ask: the folder is created
+    out << Local(question) << " [y/N] ";
+    out.flush();
+    QString answer;
+    return ReadAnswer(*in, answer)
+        && (answer.compare(u"y", Qt::CaseInsensitive) == 0 || answer.compare(u"yes", Qt::CaseInsensitive) == 0);
+}
+
+void ConsoleView::FolderNotCreated(const QString& failure)
+{
+    out << Local(failure) << '\n';
+}
+
+void ConsoleView::JobsLimited(const JobLimit& limit)
+{
+    const QString reason = limit.bound == JobLimit::OpenFiles
+                             ? QStringLiteral("the process may open %1 files (ulimit -n)").arg(limit.openFiles)
+                             : QStringLiteral("more would only wait for the %1 cores")
+                                   .arg(limit.cores);
+    out << Local(QStringLiteral("brisko: decoding %1 files at once, not %2: %3.")
+                     .arg(limit.jobs)
+                     .arg(limit.asked)
+                     .arg(reason))
+        << '\n';
+}
+
+void ConsoleView::RunStarting(const std::vector<TFileParam*>& entries)
 {
     progress = BatchProgress();
     positions.clear();
@@ -111,6 +140,13 @@ void ConsoleView::EndProgress()
     out.flush();
 }
 
+void ConsoleView::ConversionOver(const ConversionResult&)
+{
+    EndProgress();
+    if (onOver)
+        onOver();
+}
+
 OverwriteReply ConsoleView::AskOverwrite(const QString& waveFile)
 {
     if (rule == OverwriteRule::Overwrite)
@@ -152,25 +188,19 @@ int ConsoleView::AskAbort()
     return msgbox::mrNo;
 }
 
-void ConsoleView::ScheduleClose()
-{
-    if (onRunOver)
-        onRunOver();
-}
-
-RunTally TallyRun(const ConversionRun& run, int unreadable)
+RunTally TallyRun(const ConversionResult& result)
 {
     RunTally tally;
-    tally.failed = unreadable;
-    for (const TFileParam* entry : run.GetRunList()) {
-        switch (entry->State) {
-        case fsDone: ++tally.done; break;
-        case fsIdle: ++tally.skipped; break;
-        case fsError: ++tally.failed; break;
-        default: tally.abortedWaves << entry->WaveFile; break;
+    tally.failed = int(result.leftOut.size());
+    for (const FileRecord& file : result.files) {
+        switch (file.status) {
+        case FileRecord::Done: ++tally.done; break;
+        case FileRecord::Skipped: ++tally.skipped; break;
+        case FileRecord::Failed: ++tally.failed; break;
+        case FileRecord::Stopped: tally.abortedWaves << file.output; break;
         }
     }
-    tally.seconds = run.GetSecondsWritten();
+    tally.seconds = result.secondsWritten;
     return tally;
 }
 
@@ -196,4 +226,22 @@ QString WrittenLine(const RunTally& tally)
         .arg(seconds / 3600)
         .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
         .arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+int ReportResult(std::ostream& err, const ConversionResult& result, const QStringList& errors, int stopStatus)
+{
+    if (result.plan == PlanOutcome::FolderDeclined || result.plan == PlanOutcome::FolderFailed) {
+        err << "Nothing converted.\n";
+        return result.interrupted ? stopStatus : 1;
+    }
+    for (const QString& line : result.leftOut + errors)
+        err << Local(line) << '\n';
+    const RunTally tally = TallyRun(result);
+    if (tally.done > 0)
+        err << Local(WrittenLine(tally)) << '\n';
+    err << Local(SummaryLine(tally, result.interrupted)) << '\n';
+    err.flush();
+    if (result.interrupted)
+        return stopStatus;
+    return tally.failed > 0 ? 1 : 0;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The conversion run's face on a terminal: a line for each file, in row order, as its part in the
-// run ends; on a terminal one progress line for the whole run below them; the overwrite question
-// with its five answers, the error report's lines and the summary.
+// The conversion's face on a terminal: a line for each file, in row order, as its part in the run
+// ends; on a terminal one progress line for the whole run below them; the questions (the output
+// folder, the overwrite question with its five answers), and at the end the report's lines and the
+// summary.
 
 #include "cli/BatchProgress.h"
 #include "cli/ConvertArguments.h"
-#include "conversion/ConversionRun.h"
-#include "conversion/ErrorReport.h"
+#include "conversion/BatchConversion.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -17,14 +17,18 @@
 // Reads one answer line; false at the end of the input or when interrupted.
 bool ReadAnswer(std::istream& in, QString& answer);
 
-class ConsoleView : public ConversionView {
+class ConsoleView : public ConversionFace {
 public:
     // `in` is the terminal to ask on, or null when there is none. `live` keeps a progress line for
     // the whole run at the bottom, redrawn in place (a terminal).
     ConsoleView(std::ostream& out, std::istream* in, OverwriteRule rule, bool live);
 
-    // The run's entries in order, before it starts: what the progress line counts.
-    void SetEntries(const std::vector<TFileParam*>& entries);
+    // Without a terminal the folder is created.
+    bool ConfirmCreateFolder(const QString& question) override;
+    void FolderNotCreated(const QString& failure) override;
+    void JobsLimited(const JobLimit& limit) override;
+    // What the progress line counts.
+    void RunStarting(const std::vector<TFileParam*>& entries) override;
 
     void ShowFile(const TFileParam&, int, int) override {}
     void ShowProgress(quint32, quint32) override {}
@@ -34,16 +38,16 @@ public:
     // Only Ctrl+C closes a console run, and it keeps what was written.
     int AskAbort() override;
     void ShowEntryState(const TFileParam&) override {}
-    void ScheduleClose() override;
+    void ScheduleClose() override {} // the command line's run closes itself
     // "File 2 of 5. 100% source -> wave: done".
     void EntrySettled(const TFileParam& entry, int number, int count) override;
-
-    // Takes the progress line away (before the report and the summary).
-    void EndProgress();
-    // Called when the run is over (also synchronously from StartRun).
-    std::function<void()> onRunOver;
+    // Takes the progress line away and calls onOver.
+    void ConversionOver(const ConversionResult& result) override;
+    // Called when the conversion is over (also synchronously from its start).
+    std::function<void()> onOver;
 
 private:
+    void EndProgress();
     void DrawProgress(bool force);
     void ClearProgress();
     // y yes, a yes to all, n no, o no to all, c cancel; 0 for anything else.
@@ -69,9 +73,12 @@ struct RunTally {
     double seconds = 0;       // of audio in the files done
 };
 
-// Counts the run's entries; `unreadable` inputs that were left out count as failed.
-RunTally TallyRun(const ConversionRun& run, int unreadable);
+// Counts the run's entries; the inputs left out before it count as failed.
+RunTally TallyRun(const ConversionResult& result);
 // "3 done, 1 skipped, 1 failed." and, after an interrupt, what was kept.
 QString SummaryLine(const RunTally& tally, bool interrupted);
 // "Audio written: 2.35 hours (2:21:00)." (with verified outputs).
 QString WrittenLine(const RunTally& tally);
+// The report's lines, the hours of audio written and the summary, on `err`; the exit status: 0
+// nothing failed, 1 a file failed or nothing was converted, `stopStatus` when a stop signal ended it.
+int ReportResult(std::ostream& err, const ConversionResult& result, const QStringList& errors, int stopStatus);

@@ -71,18 +71,3 @@ ConvertCollection CollectInputs(const QStringList& inputs)
     }
     return collection;
 }
-
-void MirrorFolderTrees(ConvertCollection& collection, std::vector<TFileParam*>& runList, const QString& outputFolder)
-{
-    std::erase_if(runList, [&](TFileParam* entry) {
-        const QString& subfolder = collection.subfolders.at(entry->Index);
-        if (subfolder.isNull())
-            return false;
-        const QString target = outputFolder + subfolder;
-        entry->WaveFile = target + ChangeFileExt(entry->FileName, QStringLiteral(".WAV"));
-        if (QDir().mkpath(target))
-            return false;
-        collection.failures << "Can't create the folder '" + target + "', left out: " + entry->FullPath;
-        return true;
-    });
-}

@@ -20,10 +20,5 @@ struct ConvertCollection {
 // Linear in the number of paths: a path is compared with the earlier ones by its key (SamePath).
 ConvertCollection CollectInputs(const QStringList& inputs);
 
-// A file found under a named folder goes to the same place under the output folder (its wave file
-// is set again); the folders it needs are made now. An entry whose folder can't be made is taken
-// out of `runList` and reported. `runList` holds entries of the collection, by their row indexes.
-void MirrorFolderTrees(ConvertCollection& collection, std::vector<TFileParam*>& runList, const QString& outputFolder);
-
 // `path` made absolute and clean, as the collection and the output folder take it.
 QString AbsolutePath(const QString& path);

@@ -1,19 +1,19 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/ConsoleConversion.h"
+#include "cli/ConvertArguments.h"
 #include "cli/ConvertCollection.h"
 #include "conversion/ConversionPlan.h"
-#include "cli/ConvertArguments.h"
-#include "app/EventWait.h"
+#include "conversion/ErrorReport.h"
 #include "conversion/XaudioConversionPlayer.h"
 #include "console/ArgumentNames.h"
 #include "console/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -26,53 +26,49 @@ namespace {
 
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-constexpr int OutputCloseWaitMs = 5000;
 
 std::string Local(const QString& text)
 {
     return text.toLocal8Bit().toStdString();
 }
 
-bool ConfirmOnTerminal(std::ostream& err, std::istream* terminal, const QString& question)
+// One player of the library a job, each with its own decoding thread, at the normal priority as any
+// other command a user starts (the window's below-normal player would yield to whatever else the
+// machine runs). A library that can't be used is told once; every file then fails as a decoder error.
+BatchConversion::PlayerFactory XaudioJobs(std::ostream& err)
 {
-    if (!terminal)
-        return true; // nobody to ask: the folder is created
-    err << Local(question) << " [y/N] ";
-    err.flush();
-    QString answer;
-    return ReadAnswer(*terminal, answer)
-        && (answer.compare(u"y", Qt::CaseInsensitive) == 0 || answer.compare(u"yes", Qt::CaseInsensitive) == 0);
+    return [&err, told = false]() mutable {
+        auto component = std::make_unique<TXaudioPlayer>();
+        try {
+            component->Init();
+        } catch (const XaudioError& error) {
+            if (!std::exchange(told, true))
+                err << "brisko: " << Local(QString::fromUtf8(error.what())) << '\n';
+        }
+        return std::make_unique<XaudioConversionPlayer>(std::move(component));
+    };
 }
 
-// One player of the library a job, each with its own decoding thread.
-struct Players {
-    std::vector<std::unique_ptr<TXaudioPlayer>> components;
-    std::vector<std::unique_ptr<XaudioConversionPlayer>> players;
-
-    Players(int count, std::ostream& err)
-    {
-        for (int i = 0; i < count; ++i) {
-            // At the normal priority, as any other command a user starts: the window's below-normal
-            // players would yield to whatever else the machine runs.
-            auto component = std::make_unique<TXaudioPlayer>();
-            try {
-                component->Init();
-            } catch (const XaudioError& error) {
-                if (i == 0) // every file then fails as a decoder error; told once
-                    err << "brisko: " << Local(QString::fromUtf8(error.what())) << '\n';
-            }
-            players.push_back(std::make_unique<XaudioConversionPlayer>(*component));
-            components.push_back(std::move(component));
-        }
-    }
-    std::vector<ConversionPlayer*> list() const
-    {
-        std::vector<ConversionPlayer*> all;
-        for (const auto& player : players)
-            all.push_back(player.get());
-        return all;
-    }
-};
+// The inputs gathered, and what the command line's run does beyond the window's.
+ConversionRequest CommandLineRequest(const ConvertOptions& options, const ConvertCollection& collection,
+                                     const QStringList& unnamed)
+{
+    ConversionRequest request;
+    for (const auto& entry : collection.entries)
+        request.rows.push_back({entry.get(), false});
+    request.subfolders = collection.subfolders;
+    request.leftOut = collection.failures;
+    for (const QString& input : unnamed)
+        request.leftOut << console::UndecodableNameMessage(input);
+    if (options.outputFolder)
+        request.outputFolder = WithTrailingSeparator(AbsolutePath(*options.outputFolder));
+    request.options.tags = options.tags;
+    request.options.verifyOutputs = true;
+    request.options.playAtOnce = true;
+    request.options.closeWhenOver = true;
+    request.jobs = options.jobs;
+    return request;
+}
 
 } // namespace
 
@@ -89,13 +85,6 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         err << Local(ConvertUsage());
         return 0;
     }
-
-    // Ctrl+C, a terminate or a hang-up signal ends the command alike: a question on the terminal is
-    // answered No, no further file is started, and the current wave file is closed with valid sizes
-    // and kept shorter; the exit status is 128 + the signal's number.
-    QEventLoop loop;
-    console::StopSignals stop([&] { loop.quit(); });
-
     if (options->outputFolder && undecodable.contains(*options->outputFolder)) {
         err << Local(console::UndecodableNameMessage(*options->outputFolder)) << "\nNothing converted.\n";
         return ExitFailed;
@@ -104,76 +93,28 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     QStringList unnamed; // inputs whose names Qt can't give back
     for (const QString& input : options->inputs)
         (undecodable.contains(input) ? unnamed : inputs) << input;
-    ConvertCollection collection = CollectInputs(inputs);
-    for (const QString& input : unnamed)
-        collection.failures << console::UndecodableNameMessage(input);
-    std::vector<ListRow> rows;
-    for (const auto& entry : collection.entries)
-        rows.push_back({entry.get(), false});
-    std::vector<TFileParam*> runList = CollectRunList(rows);
+    const ConvertCollection collection = CollectInputs(inputs);
 
-    const QString folder = options->outputFolder ? WithTrailingSeparator(AbsolutePath(*options->outputFolder))
-                                                 : QString();
-    if (options->outputFolder && !runList.empty()) {
-        const FolderCheck check = PrepareOutputFolder(
-            folder, [&](const QString& question) { return ConfirmOnTerminal(err, terminal, question); },
-            [&](const QString& failure) { err << Local(failure) << '\n'; });
-        if (check != FolderCheck::Ready) {
-            err << "Nothing converted.\n";
-            return stop.Stopped() ? stop.ExitStatus() : ExitFailed;
-        }
-    }
-    AssignWaveFiles(runList, options->outputFolder.has_value(), folder);
-    if (options->outputFolder)
-        MirrorFolderTrees(collection, runList, folder);
-
-    const int jobs = std::clamp(options->jobs > 0 ? options->jobs : QThread::idealThreadCount(), 1,
-                                std::max(1, int(runList.size())));
-    Players players(jobs, err);
-    ConsoleView view(err, terminal, options->overwrite, live);
-    view.SetEntries(runList);
+    ConsoleView face(err, terminal, options->overwrite, live);
     ErrorLines errors;
-    bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite;
-    RunOptions runOptions;
-    runOptions.tags = options->tags;
-    runOptions.verifyOutputs = true;
-    runOptions.playAtOnce = true;
-    ConversionRun run(players.list(), view, errors, overwritePrompt, runOptions);
-    for (int slot = 0; slot < jobs; ++slot)
-        players.players[size_t(slot)]->NotifyTo(&run, slot);
-    run.SetRunList(std::move(runList));
-
-    bool over = false;
-    view.onRunOver = [&] {
-        over = true;
-        loop.quit();
-    };
-    if (!stop.Stopped())
-        run.StartRun();
-    if (!over && !stop.Stopped())
+    bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite; // no setting is changed
+    BatchConversion conversion(CommandLineRequest(*options, collection, unnamed), XaudioJobs(err), face, errors,
+                               overwritePrompt);
+    // Ctrl+C, a terminate or a hang-up signal ends the command alike: a question on the terminal is
+    // answered No, no further file is started, and the wave files under way are closed with valid
+    // sizes and kept shorter; the exit status is 128 + the signal's number.
+    console::StopSignals stop([&conversion] { conversion.Interrupt(); });
+    QEventLoop loop;
+    face.onOver = [&loop] { loop.quit(); };
+    if (stop.Stopped())
+        conversion.Interrupt();
+    conversion.Start();
+    if (!conversion.IsOver())
         loop.exec();
-
-    const bool interrupted = stop.Stopped() && !over; // a signal after the last file changes nothing
-    if (interrupted)
-        run.CloseQuery(); // like Abort answered with No: what was written stays
-    else
-        run.Finish();
-    run.Close();
-    // The last wave files get their final sizes when the library closes them.
-    ProcessEventsUntil([&] { return !run.IsOutputClosing(); }, OutputCloseWaitMs);
-    run.SettleRemaining();
-    view.EndProgress();
-
-    for (const QString& line : collection.failures + errors.lines)
-        err << Local(line) << '\n';
-    const RunTally tally = TallyRun(run, int(collection.failures.size()));
-    if (tally.done > 0)
-        err << Local(WrittenLine(tally)) << '\n';
-    err << Local(SummaryLine(tally, interrupted)) << '\n';
-    err.flush();
-    if (interrupted)
-        return stop.ExitStatus();
-    return tally.failed > 0 ? ExitFailed : 0;
+    ConversionResult result = conversion.Result();
+    if (stop.Stopped() && result.plan != PlanOutcome::Ready)
+        result.interrupted = true; // a question on the terminal cut short by the signal
+    return ReportResult(err, result, errors.lines, stop.ExitStatus());
 }
 
 int RunConvertCommandOnConsole(int& argc, char** argv, const QStringList& arguments)

@@ -46,6 +46,22 @@ void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutput
         entry->WaveFile = WaveFilePath(*entry, specifyOutputFolder, outputFolder);
 }
 
+void MirrorFolderTrees(std::vector<TFileParam*>& runList, const QStringList& subfolders, const QString& outputFolder,
+                       QStringList& leftOut)
+{
+    std::erase_if(runList, [&](TFileParam* entry) {
+        const QString subfolder = subfolders.value(entry->Index);
+        if (subfolder.isNull())
+            return false;
+        const QString target = WithTrailingSeparator(outputFolder) + subfolder;
+        entry->WaveFile = target + ChangeFileExt(entry->FileName, QStringLiteral(".WAV"));
+        if (QDir().mkpath(target))
+            return false;
+        leftOut << "Can't create the folder '" + target + "', left out: " + entry->FullPath;
+        return true;
+    });
+}
+
 bool IsExistingFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();

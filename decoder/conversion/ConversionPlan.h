@@ -6,6 +6,7 @@
 #include "settings/BriskoComm.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,13 @@ QString WithTrailingSeparator(const QString& folder);
 // The entry's file name in the output folder, or its source path, with the extension ".WAV".
 QString WaveFilePath(const TFileParam& entry, bool specifyOutputFolder, const QString& outputFolder);
 void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutputFolder, const QString& outputFolder);
+
+// A file found below a folder goes to the same place below the output folder (`subfolders`, by the
+// entries' row indexes: with a trailing separator, null for none); its wave file is set again and
+// the folders it needs are made now. An entry whose folder can't be made is taken out of `runList`,
+// with a line in `leftOut`.
+void MirrorFolderTrees(std::vector<TFileParam*>& runList, const QStringList& subfolders, const QString& outputFolder,
+                       QStringList& leftOut);
 
 // The path's attributes can be read and say it is a folder.
 bool IsExistingFolder(const QString& path);

@@ -1,50 +1,20 @@
 #include "conversion/ConversionRun.h"
 
 #include "conversion/ErrorReport.h"
-#include "conversion/WaveVerification.h"
+#include "conversion/OutputCheck.h"
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
-#include "files/ReplacingFile.h"
-
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
+#include <utility>
 
 namespace {
 
-// A file in the sense of the overwrite question: folders don't count.
-bool FileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// Decoding a file onto itself would destroy it while it is read: the same file also through a
-// symbolic or a hard link.
-bool IsSameFile(const QString& a, const QString& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(NativePath(a), NativePath(b), error);
-}
-
-// What tells two wave paths of a run apart: the path with its links followed, as far as it exists.
-QString WaveFileKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString file = info.canonicalFilePath();
-    if (!file.isEmpty())
-        return file;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
-}
+// How long a closed run waits for the library to report its outputs closed; the last wave files
+// may lack their final sizes until then, and marked ones are deleted then at the latest.
+constexpr int OutputCloseWaitMs = 5000;
 
 // Library calls whose failure changes nothing for the run (closing down, pausing).
 template <typename Call>
@@ -56,14 +26,7 @@ void IgnoringLibraryErrors(Call call)
     }
 }
 
-// The report's line for a file the library failed, with the library's reason after it.
-QString DecoderErrorLine(const TFileParam& entry, QString reason)
-{
-    const QString line = "decoder error : " + entry.FullPath;
-    if (reason.endsWith(u'.'))
-        reason.chop(1);
-    return reason.isEmpty() ? line : line + " (" + reason + ")";
-}
+const WaveFileCheck ClosedFileCheck;
 
 } // namespace
 
@@ -75,105 +38,79 @@ int ProgressPosition(quint32 offset, quint32 range, int span)
     return int(std::min<qint64>(position, span));
 }
 
-ConversionRun::ConversionRun(ConversionPlayer& player, ConversionView& view, ErrorReport& report, bool& overwritePrompt)
-    : ConversionRun(std::vector<ConversionPlayer*>{&player}, view, report, overwritePrompt)
-{
-}
-
-ConversionRun::ConversionRun(std::vector<ConversionPlayer*> players, ConversionView& view, ErrorReport& report,
-                             bool& overwritePrompt, RunOptions options)
-    : View(view)
+ConversionRun::ConversionRun(std::vector<TFileParam*> entries, std::vector<ConversionPlayer*> players,
+                             ConversionView& view, ErrorReport& report, bool& overwritePrompt, RunOptions options)
+    : RunList(std::move(entries))
+    , Slots(players)
+    , View(view)
     , Report(report)
-    , OverwritePrompt(overwritePrompt)
     , Options(options)
+    , Policy(RunList, view, overwritePrompt)
+    , Reporting(RunList, view, report)
+    , RunCount(int32_t(RunList.size()))
 {
-    for (ConversionPlayer* player : players)
-        Slots.push_back(Slot{player});
+    if (!Options.check)
+        Options.check = &ClosedFileCheck;
+    for (int player = 0; player < Slots.Count(); ++player)
+        Slots[player].player->NotifyTo(this, player);
+    CloseWait.setSingleShot(true);
+    CloseWait.setInterval(OutputCloseWaitMs);
+    QObject::connect(&CloseWait, &QTimer::timeout, [this] { OutputsClosed(); });
 }
 
-bool ConversionRun::IsFileRunning() const
+ConversionRun::~ConversionRun()
 {
-    return std::any_of(Slots.begin(), Slots.end(), [](const Slot& slot) { return slot.running; });
+    for (int player = 0; player < Slots.Count(); ++player)
+        Slots[player].player->NotifyTo(nullptr, player);
 }
 
 void ConversionRun::StartRun()
 {
-    Aborted = false;
-    Finishing = false;
-    DeletePending = false;
-    StartedCount = 0;
-    DoneCount = 0;
     Report.ClearErrors();
-    RunCount = int32_t(RunList.size());
-    NextIndex = 0;
-    CurrentIndex = -1;
-    LastAnswer = 0;
-    for (Slot& slot : Slots)
-        slot = Slot{slot.player};
-    NothingMore = false;
-    CloseScheduled = false;
-    AskingAbort = false;
-    ContinueAfterQuestion = false;
-    OutputClosing = false;
-    PendingLines.assign(RunList.size(), {});
-    Settled.assign(RunList.size(), NotSettled);
-    EntrySeconds.assign(RunList.size(), 0.0);
-    SettledCount = 0;
-    ConsideredCount = 0;
-    SecondsWritten = 0;
-    WrittenWaves.clear();
+    View.RunStarting(RunList);
     StartFiles();
 }
 
 void ConversionRun::StartFiles()
 {
-    for (size_t player = 0; player < Slots.size() && !NothingMore; ++player) {
-        int result = srStarted;
+    for (int player = 0; player < Slots.Count() && !NothingMore; ++player) {
         // A start that fails leaves the player free for the next entry.
-        while (!Busy(Slots[player]) && !NothingMore) {
-            result = StartNextFile(int(player));
-            if (result == srNothingStarted)
+        while (!Slots[player].running && !NothingMore)
+            if (StartNextFile(player) == srNothingStarted)
                 NothingMore = true;
-        }
     }
-    if (NothingMore && !CloseScheduled && std::all_of(Slots.begin(), Slots.end(), Idle)) {
-        CloseScheduled = true;
+    if (NothingMore && !Over && Slots.AllIdle()) {
+        Over = true;
         SettleAll(); // skipped or never started after a cancel
-        View.ScheduleClose();
+        RunOver();
     }
+}
+
+void ConversionRun::RunOver()
+{
+    if (!Options.closeWhenOver) {
+        View.ScheduleClose();
+        return;
+    }
+    Finish();
+    Close();
 }
 
 int ConversionRun::StartNextFile(int player)
 {
-    Slot& slot = Slots.at(size_t(player));
-    bool ownSource = false;
-    const TFileParam* writtenFrom = nullptr;
+    Slot& slot = Slots[player];
+    OverwritePolicy::Decision decision;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
         View.ShowFile(entry, NextIndex + 1, RunCount);
-        ConsideredCount = std::max(ConsideredCount, NextIndex + 1);
-        // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
-        const auto written = WrittenWaves.find(WaveFileKey(entry.WaveFile));
-        if (written != WrittenWaves.end()) {
-            writtenFrom = written->second;
-            break;
-        }
-        if (!FileExists(entry.WaveFile))
-            break;
-        if (IsSameFile(entry.WaveFile, entry.FullPath)) {
-            ownSource = true;
-            break;
-        }
-        if (!OverwritePrompt)
-            break;
-        const int answer = AskOverwrite(entry.WaveFile);
-        LastAnswer = answer;
-        if (answer == msgbox::mrCancel)
+        Reporting.Considered(NextIndex);
+        decision = Policy.Decide(entry);
+        if (decision.kind == OverwritePolicy::Decision::Cancel)
             return srNothingStarted;
-        if (answer == msgbox::mrYes || answer == msgbox::mrYesToAll)
+        if (decision.kind != OverwritePolicy::Decision::Skip)
             break;
         ++NextIndex;
-        Settle(NextIndex - 1); // skipped
+        Reporting.Settle(NextIndex - 1); // skipped
     }
     if (NextIndex >= RunCount)
         return srNothingStarted;
@@ -181,136 +118,64 @@ int ConversionRun::StartNextFile(int player)
     ++StartedCount;
     TFileParam& entry = *RunList[size_t(NextIndex)];
     int result = srStarted;
-    if (writtenFrom) {
-        Fail(entry, " '" + entry.WaveFile + "' is the wave file of '" + writtenFrom->FullPath + "' in this run, '"
-                        + entry.FullPath + "' can not be converted to it!");
-        result = srCantWrite;
-    } else if (ownSource) {
-        Fail(entry, " '" + entry.WaveFile + "' is the MPEG file itself, it can not be overwritten!");
-        result = srCantWrite;
-    } else if (!CanWriteFile(entry.WaveFile)) {
-        Fail(entry, " '" + entry.WaveFile
-                        + "' can not be create, please checks whether the file in uses by other applications!");
+    if (decision.kind == OverwritePolicy::Decision::Refuse) {
+        Fail(NextIndex, decision.line);
         result = srCantWrite;
     } else {
         try {
+            const quint32 file = slot.player->BeginFile();
             slot.player->OutputOpen("wav:" + entry.WaveFile, Options.tags);
             slot.player->InputOpen(entry.FullPath);
             if (Options.playAtOnce)
                 slot.player->Play();
-            WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
+            Policy.Written(entry);
             entry.State = fsConverting;
-            slot.index = NextIndex;
-            slot.running = true;
-            slot.inputOpened = false;
-            slot.frames = 0;
-            slot.blockAlign = 0;
+            Slots.Begin(slot, NextIndex, file);
         } catch (const XaudioError& error) {
-            Fail(entry, DecoderErrorLine(entry, QString::fromUtf8(error.what())));
+            FailWithLibraryReason(NextIndex, QString::fromUtf8(error.what()));
             result = srDecoderError;
         }
     }
     CurrentIndex = NextIndex;
     ++NextIndex;
     if (result != srStarted)
-        Settle(CurrentIndex);
+        Reporting.Settle(CurrentIndex);
     return result;
 }
 
-int ConversionRun::AskOverwrite(const QString& waveFile)
+void ConversionRun::Fail(int32_t index, const QString& line)
 {
-    if (LastAnswer == msgbox::mrYesToAll || LastAnswer == msgbox::mrNoToAll)
-        return LastAnswer;
-    const OverwriteReply reply = View.AskOverwrite(waveFile);
-    OverwritePrompt = !reply.alwaysOverwrite;
-    return reply.answer;
+    Reporting.AddLine(index, line);
+    RunList[size_t(index)]->State = fsError;
 }
 
-bool ConversionRun::CanWriteFile(const QString& path)
+// The report's line for a file the library failed, with the library's reason after it.
+void ConversionRun::FailWithLibraryReason(int32_t index, QString reason)
 {
-    // Another writer of this wave file (a second run, say) holds it until it has closed it; so
-    // does another program that has it locked.
-    if (ReplacingFile::InUse(NativePath(path)))
-        return false;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    if (info.isDir())
-        return false;
-    // Append: the test must not truncate what is there.
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append);
-}
-
-void ConversionRun::Fail(TFileParam& entry, const QString& line)
-{
-    const auto index = std::find(RunList.begin(), RunList.end(), &entry) - RunList.begin();
-    if (size_t(index) < Settled.size() && Settled[size_t(index)] == NotSettled)
-        PendingLines[size_t(index)] << line;
-    else
-        Report.AddError(line);
-    entry.State = fsError;
-}
-
-void ConversionRun::Settle(int32_t index)
-{
-    if (index < 0 || size_t(index) >= Settled.size() || Settled[size_t(index)])
-        return;
-    // Entries never come to (after a cancel or an abort) are not told to the face.
-    Settled[size_t(index)] = index < ConsideredCount ? Told : Silent;
-    while (SettledCount < RunCount && Settled[size_t(SettledCount)]) {
-        for (const QString& line : PendingLines[size_t(SettledCount)])
-            Report.AddError(line);
-        PendingLines[size_t(SettledCount)].clear();
-        if (Settled[size_t(SettledCount)] == Told)
-            View.EntrySettled(*RunList[size_t(SettledCount)], SettledCount + 1, RunCount);
-        // Added up in row order, the total is the same whatever order the files ended in.
-        SecondsWritten += EntrySeconds[size_t(SettledCount)];
-        ++SettledCount;
-    }
+    const QString line = "decoder error : " + RunList[size_t(index)]->FullPath;
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    Fail(index, reason.isEmpty() ? line : line + " (" + reason + ")");
 }
 
 void ConversionRun::SettleAll()
 {
     // A file being checked is settled by its check.
     for (int32_t index = 0; index < RunCount; ++index)
-        if (std::none_of(Slots.begin(), Slots.end(), [index](const Slot& slot) { return slot.checkIndex == index; }))
-            Settle(index);
+        if (!Slots.IsChecking(index))
+            Reporting.Settle(index);
 }
 
-void ConversionRun::SettleRemaining()
+void ConversionRun::NotifyPlayerState(int state, int player, quint32 file)
 {
-    for (int32_t index = 0; index < RunCount; ++index)
-        Settle(index);
-}
-
-ConversionRun::Slot* ConversionRun::SlotAt(int player)
-{
-    return player >= 0 && size_t(player) < Slots.size() ? &Slots[size_t(player)] : nullptr;
-}
-
-TFileParam* ConversionRun::EntryOf(const Slot& slot) const
-{
-    if (slot.index < 0 || slot.index >= RunCount || size_t(slot.index) >= RunList.size())
-        return nullptr;
-    return RunList[size_t(slot.index)];
-}
-
-void ConversionRun::NotifyPlayerState(int state, int player)
-{
-    Slot* slot = SlotAt(player);
-    if (!slot)
-        return;
     switch (state) {
     case XA_PLAYER_STOPPED: View.ShowPlayerState(QStringLiteral("STOPPED")); break;
     case XA_PLAYER_PLAYING: View.ShowPlayerState(QStringLiteral("Converting in progress")); break;
     case XA_PLAYER_PAUSED: View.ShowPlayerState(QStringLiteral("Stop")); break;
     case XA_PLAYER_EOF:
-        // Only the file being converted can end, once its input is open; a late end of a file that
-        // failed or was closed comes before the next file's input opens.
-        if (!slot->running || !slot->inputOpened)
-            return;
-        EndOfInput(*slot);
+        // Only the file being converted can end, once its input is open.
+        if (Slot* slot = Slots.Running(player, file); slot && slot->inputOpened)
+            EndOfInput(*slot);
         break;
     default: break;
     }
@@ -324,47 +189,41 @@ void ConversionRun::EndOfInput(Slot& slot)
         // The file is looked at once the library has closed it; the player goes on with the next.
         try {
             slot.player->OutputClose();
-            ++slot.closesAsked;
-            slot.checkIndex = slot.index;
-            slot.checkFrames = slot.frames;
-            slot.checkBlockAlign = slot.blockAlign;
+            slot.checking = slot.file;
         } catch (const XaudioError& error) {
-            if (TFileParam* entry = EntryOf(slot))
-                Fail(*entry, DecoderErrorLine(*entry, QString::fromUtf8(error.what())));
-            Settle(slot.index);
+            FailWithLibraryReason(slot.file.index, QString::fromUtf8(error.what()));
+            Reporting.Settle(slot.file.index);
         }
         FileEnded();
         return;
     }
-    if (TFileParam* entry = EntryOf(slot))
-        entry->State = fsDone;
+    RunList[size_t(slot.file.index)]->State = fsDone;
     ++DoneCount;
-    Settle(slot.index);
+    Reporting.Settle(slot.file.index);
     FileEnded();
 }
 
 void ConversionRun::CheckOutput(Slot& slot)
 {
-    const int32_t index = slot.checkIndex;
-    slot.checkIndex = -1;
-    TFileParam* entry = index >= 0 && index < RunCount ? RunList[size_t(index)] : nullptr;
-    if (!entry || entry->State != fsConverting)
-        return; // failed meanwhile, or marked by an abort
-    QString failure;
-    if (const auto verified = VerifyWaveFile(entry->WaveFile, slot.checkFrames, slot.checkBlockAlign, failure)) {
-        entry->State = fsDone;
-        ++DoneCount;
-        EntrySeconds[size_t(index)] = verified->seconds;
-    } else {
-        Fail(*entry, failure);
+    const PlayerSlots::File checked = std::exchange(slot.checking, {});
+    TFileParam& entry = *RunList[size_t(checked.index)];
+    if (entry.State == fsConverting) { // not failed meanwhile, nor marked by an abort
+        QString failure;
+        if (const auto verified = Options.check->Check(entry.WaveFile, checked.frames, checked.blockAlign, failure)) {
+            entry.State = fsDone;
+            ++DoneCount;
+            Reporting.Written(checked.index, verified->seconds);
+        } else {
+            Fail(checked.index, failure);
+        }
     }
-    Settle(index);
+    Reporting.Settle(checked.index);
 }
 
-void ConversionRun::NotifyInputState(int state, int player)
+void ConversionRun::NotifyInputState(int state, int player, quint32 file)
 {
-    Slot* slot = SlotAt(player);
-    if (state != XA_INPUT_OPENED || !slot || !slot->running)
+    Slot* slot = Slots.Running(player, file);
+    if (state != XA_INPUT_OPENED || !slot)
         return;
     slot->inputOpened = true;
     // While the abort question is open the player stays paused; Cancel resumes it.
@@ -373,58 +232,57 @@ void ConversionRun::NotifyInputState(int state, int player)
     try {
         slot->player->Play();
     } catch (const XaudioError& error) {
-        NotifyError(QString::fromUtf8(error.what()), player);
+        NotifyError(QString::fromUtf8(error.what()), player, file);
     }
 }
 
-void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range, int player)
+void ConversionRun::NotifyInputPosition(quint32 offset, quint32 range, int player, quint32 file)
 {
-    const Slot* slot = SlotAt(player);
-    if (!slot || !slot->running || !slot->inputOpened)
-        return;
-    if (const TFileParam* entry = EntryOf(*slot))
-        View.ShowFileProgress(*entry, offset, range);
+    if (const Slot* slot = Slots.Running(player, file); slot && slot->inputOpened)
+        View.ShowFileProgress(*RunList[size_t(slot->file.index)], offset, range);
 }
 
-void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player)
+void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player, quint32 file)
 {
-    Slot* slot = SlotAt(player);
-    if (!slot || !slot->running)
-        return;
-    slot->frames = frames;
-    slot->blockAlign = blockAlign;
+    if (Slot* slot = Slots.Running(player, file)) {
+        slot->file.frames = frames;
+        slot->file.blockAlign = blockAlign;
+    }
 }
 
-void ConversionRun::NotifyOutputState(int state, int player)
+void ConversionRun::NotifyOutputState(int state, int player, quint32 file)
 {
-    Slot* slot = SlotAt(player);
+    Slot* slot = Slots.At(player);
     if (state != XA_OUTPUT_CLOSED || !slot)
         return;
-    // The library tells of closes in the order they were asked: the first is the checked file's.
-    if (slot->closesAsked > 0)
-        --slot->closesAsked;
-    if (slot->checkIndex >= 0) {
+    // The library tells of closes in the order they were asked: a checked file's comes before the
+    // close of the run asked for the same file.
+    if (slot->checking.index >= 0 && slot->checking.token == file) {
         CheckOutput(*slot);
         if (!slot->closing)
             FileEnded();
-    }
-    if (slot->closesAsked == 0)
+    } else if (slot->closing && slot->closeToken == file) {
         slot->closing = false;
-    if (std::any_of(Slots.begin(), Slots.end(), [](const Slot& s) { return s.closing; }))
+    }
+    if (Closed || !CloseWait.isActive() || Slots.AnyClosing())
         return;
-    OutputClosing = false;
-    DeleteMarkedFiles();
+    OutputsClosed();
 }
 
-void ConversionRun::NotifyError(const QString& reason, int player)
+void ConversionRun::NotifyError(const QString& reason, int player, quint32 file)
 {
-    Slot* slot = SlotAt(player);
-    if (!slot || !slot->running)
+    Slot* slot = Slots.Running(player, file);
+    if (Slot* closing = Slots.At(player); !slot && closing && closing->checking.index >= 0
+                                          && closing->checking.token == file) {
+        // The file whose output is closing to be checked: it fails, and its check is passed over.
+        FailWithLibraryReason(closing->checking.index, reason);
+        return;
+    }
+    if (!slot)
         return;
     slot->running = false;
-    if (TFileParam* entry = EntryOf(*slot))
-        Fail(*entry, DecoderErrorLine(*entry, reason));
-    Settle(slot->index);
+    FailWithLibraryReason(slot->file.index, reason);
+    Reporting.Settle(slot->file.index);
     FileEnded();
 }
 
@@ -432,7 +290,7 @@ void ConversionRun::FileEnded()
 {
     if (AskingAbort)
         ContinueAfterQuestion = true;
-    else
+    else if (!CloseWait.isActive() && !Closed)
         StartFiles();
 }
 
@@ -446,9 +304,9 @@ bool ConversionRun::CloseQuery()
     if (StartedCount == 0)
         return true;
 
-    for (Slot& slot : Slots)
-        if (slot.running)
-            IgnoringLibraryErrors([&slot] { slot.player->Pause(); });
+    for (int player = 0; player < Slots.Count(); ++player)
+        if (Slots[player].running)
+            IgnoringLibraryErrors([&] { Slots[player].player->Pause(); });
     AskingAbort = true;
     const int answer = View.AskAbort();
     AskingAbort = false;
@@ -465,9 +323,10 @@ bool ConversionRun::CloseQuery()
     }
     if (answer == msgbox::mrNo) {
         // Only files cut off in the middle are aborted; a finished or failed one keeps its state.
-        for (const Slot& slot : Slots) {
-            TFileParam* entry = EntryOf(slot);
-            if (entry && Busy(slot) && entry->State == fsConverting) {
+        for (int player = 0; player < Slots.Count(); ++player) {
+            const Slot& slot = Slots[player];
+            TFileParam* entry = slot.running ? RunList[size_t(slot.file.index)] : nullptr;
+            if (entry && entry->State == fsConverting) {
                 entry->State = fsAborted;
                 View.ShowEntryState(*entry);
             }
@@ -476,14 +335,14 @@ bool ConversionRun::CloseQuery()
     }
 
     Aborted = false;
-    for (int player = 0; player < int(Slots.size()); ++player) {
-        Slot& slot = Slots[size_t(player)];
+    for (int player = 0; player < Slots.Count(); ++player) {
+        Slot& slot = Slots[player];
         if (!slot.running)
             continue;
         try {
             slot.player->Play();
         } catch (const XaudioError& error) {
-            NotifyError(QString::fromUtf8(error.what()), player);
+            NotifyError(QString::fromUtf8(error.what()), player, slot.file.token);
         }
     }
     if (ContinueAfterQuestion) {
@@ -501,29 +360,50 @@ void ConversionRun::Finish()
 
 void ConversionRun::Close()
 {
+    if (CloseWait.isActive() || Closed)
+        return;
     ContinueAfterQuestion = false;
     NothingMore = true;
-    for (Slot& slot : Slots) {
+    for (int player = 0; player < Slots.Count(); ++player) {
+        Slot& slot = Slots[player];
         slot.running = false;
-        ConversionPlayer& player = *slot.player;
-        IgnoringLibraryErrors([&player] { player.Stop(); });
-        IgnoringLibraryErrors([&player] { player.InputClose(); });
+        ConversionPlayer& library = *slot.player;
+        IgnoringLibraryErrors([&library] { library.Stop(); });
+        IgnoringLibraryErrors([&library] { library.InputClose(); });
         IgnoringLibraryErrors([&] {
-            player.OutputClose();
-            ++slot.closesAsked;
+            library.OutputClose();
             slot.closing = true;
-            OutputClosing = true;
+            slot.closeToken = slot.file.token;
         });
     }
     SettleAll();
+    CloseWait.start();
+    if (!Slots.AnyClosing())
+        OutputsClosed();
 }
+
+void ConversionRun::OutputsClosed()
+{
+    if (Closed)
+        return;
+    Closed = true;
+    CloseWait.stop();
+    // Every entry is told now, also a file whose check waited for an output that never closed.
+    for (int32_t index = 0; index < RunCount; ++index)
+        Reporting.Settle(index);
+    DeleteMarkedFiles();
+    if (OnClosed)
+        OnClosed();
+}
+
 void ConversionRun::DeleteMarkedFiles()
 {
     if (!DeletePending)
         return;
     DeletePending = false;
     for (const TFileParam* entry : RunList) {
-        if (entry->State == fsAbortDeleted && FileExists(entry->WaveFile) && !QFile::remove(entry->WaveFile))
+        const QFileInfo wave(entry->WaveFile);
+        if (entry->State == fsAbortDeleted && wave.exists() && !wave.isDir() && !QFile::remove(entry->WaveFile))
             Report.AddError("Can't delete the converted wave files: " + entry->WaveFile);
     }
 }

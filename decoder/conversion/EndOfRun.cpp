@@ -1,17 +1,16 @@
 #include "conversion/EndOfRun.h"
 
 #include "conversion/ConversionPlan.h"
-#include "conversion/ConversionRun.h"
 #include "conversion/ErrorReport.h"
 
 #include <QDir>
 
-void FinishConversionRun(const ConversionRun& run, const EndOfRunSettings& settings, ErrorReport& report,
+void FinishConversionRun(const ConversionResult& result, const EndOfRunSettings& settings, ErrorReport& report,
                          EndOfRunActions& actions)
 {
-    if (run.GetStartedCount() == 0)
+    if (result.startedCount == 0)
         return;
-    for (const TFileParam* entry : run.GetRunList()) {
+    for (const TFileParam* entry : result.runList) {
         if (entry->Index >= actions.RowCount())
             continue;
         if (TFileParam* rowEntry = actions.RowEntry(entry->Index)) {
@@ -19,12 +18,12 @@ void FinishConversionRun(const ConversionRun& run, const EndOfRunSettings& setti
             actions.ShowRowState(entry->Index, entry->State);
         }
     }
-    if (settings.PlaySound && !run.IsAborted() && run.GetDoneCount() > 0)
+    if (settings.PlaySound && !result.aborted && result.doneCount > 0)
         actions.PlayDoneSound();
     if (settings.ShowErrorMessage && report.ErrorCount() > 0) {
         actions.ShowErrorReport();
         report.ClearErrors();
     }
-    if (settings.SpecifyOutputFolder && settings.OpenOutputFolder && run.GetDoneCount() > 0)
+    if (settings.SpecifyOutputFolder && settings.OpenOutputFolder && result.doneCount > 0)
         actions.OpenFolder(IsExistingFolder(settings.OutputFolder) ? settings.OutputFolder : QDir::homePath());
 }

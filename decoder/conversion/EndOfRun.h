@@ -2,11 +2,10 @@
 // What the main window does after the conversion window has closed: the rows' State column, the
 // completion sound, the error report and the output folder, each when the settings ask for it.
 
-#include "settings/BriskoComm.h"
+#include "conversion/ConversionResult.h"
 
 #include <QString>
 
-class ConversionRun;
 class ErrorReport;
 
 struct EndOfRunSettings {
@@ -29,5 +28,5 @@ public:
 };
 
 // Nothing happens when no file was started. A missing output folder opens the home folder.
-void FinishConversionRun(const ConversionRun& run, const EndOfRunSettings& settings, ErrorReport& report,
+void FinishConversionRun(const ConversionResult& result, const EndOfRunSettings& settings, ErrorReport& report,
                          EndOfRunActions& actions);

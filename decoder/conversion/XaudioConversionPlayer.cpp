@@ -1,38 +1,44 @@
 #include "conversion/XaudioConversionPlayer.h"
 
+XaudioConversionPlayer::XaudioConversionPlayer(std::unique_ptr<TXaudioPlayer> player)
+    : XaudioConversionPlayer(*player)
+{
+    owned = std::move(player);
+}
+
 XaudioConversionPlayer::XaudioConversionPlayer(TXaudioPlayer& player)
     : player(player)
 {
     connections = {
         QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player,
                          [this](int state) {
-                             if (run)
-                                 run->NotifyPlayerState(state, slot);
+                             if (events)
+                                 events->NotifyPlayerState(state, index, this->player.NotificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player,
                          [this](int state) {
-                             if (run)
-                                 run->NotifyInputState(state, slot);
+                             if (events)
+                                 events->NotifyInputState(state, index, this->player.NotificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
                          [this](quint32 offset, quint32 range) {
-                             if (run)
-                                 run->NotifyInputPosition(offset, range, slot);
+                             if (events)
+                                 events->NotifyInputPosition(offset, range, index, this->player.NotificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player,
                          [this](int state) {
-                             if (run)
-                                 run->NotifyOutputState(state, slot);
+                             if (events)
+                                 events->NotifyOutputState(state, index, this->player.NotificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player,
                          [this](const QString& reason) {
-                             if (run)
-                                 run->NotifyError(reason, slot);
+                             if (events)
+                                 events->NotifyError(reason, index, this->player.NotificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
                          [this](quint64 frames, quint32 blockAlign) {
-                             if (run)
-                                 run->NotifyInputDecoded(frames, blockAlign, slot);
+                             if (events)
+                                 events->NotifyInputDecoded(frames, blockAlign, index, this->player.NotificationTag());
                          }),
     };
 }

@@ -1,29 +1,32 @@
 #pragma once
-// The decoding library's player component as the conversion run uses it: the run's commands go to
-// the component, and the component's events come back to the run. The one wiring of the two, for
-// the window and the command line alike.
+// The decoding library's player component as a conversion run uses it: the run's calls go to the
+// component, and the component's events come back to the run, each with the file it belongs to
+// (the component's notification tag). The one wiring of the two, for the window and the command
+// line alike.
 
-#include "conversion/ConversionRun.h"
+#include "conversion/ConversionPlayer.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QMetaObject>
+#include <memory>
 #include <vector>
 
 class XaudioConversionPlayer : public ConversionPlayer {
 public:
+    // On a component that stays the caller's (the window's).
     explicit XaudioConversionPlayer(TXaudioPlayer& player);
+    // On a component of its own (a job of the command line).
+    explicit XaudioConversionPlayer(std::unique_ptr<TXaudioPlayer> player);
     ~XaudioConversionPlayer() override;
     XaudioConversionPlayer(const XaudioConversionPlayer&) = delete;
     XaudioConversionPlayer& operator=(const XaudioConversionPlayer&) = delete;
 
-    // The library's events go to `run` from now on, as those of its player `slot`; none go
-    // anywhere while it is null.
-    void NotifyTo(ConversionRun* run, int slot = 0)
+    void NotifyTo(ConversionEvents* events, int index) override
     {
-        this->run = run;
-        this->slot = slot;
+        this->events = events;
+        this->index = index;
     }
-
+    quint32 BeginFile() override { return player.NewNotificationTag(); }
     void OutputOpen(const QString& name, bool tags) override { player.OutputOpen(name, tags); }
     void InputOpen(const QString& name) override { player.InputOpen(name); }
     void Play() override { player.Play(); }
@@ -33,8 +36,9 @@ public:
     void OutputClose() override { player.OutputClose(); }
 
 private:
+    std::unique_ptr<TXaudioPlayer> owned;
     TXaudioPlayer& player;
-    ConversionRun* run = nullptr;
-    int slot = 0;
+    ConversionEvents* events = nullptr;
+    int index = 0;
     std::vector<QMetaObject::Connection> connections;
 };

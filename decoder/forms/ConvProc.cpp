@@ -3,7 +3,6 @@
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/Named.h"
-#include "app/EventWait.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
 #include "forms/OverwriteConfirm.h"
@@ -16,14 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// How long the end of a run waits for the library to close the output; marked wave files are
-// deleted then at the latest.
-constexpr int OutputCloseWaitMs = 2000;
-
-} // namespace
 
 TConvForm::TConvForm(QWidget* parent)
     : QDialog(parent)
@@ -55,8 +46,6 @@ TConvForm::TConvForm(QWidget* parent)
     XaudioPlayer = new TXaudioPlayer(this);
     XaudioPlayer->setObjectName(QStringLiteral("XaudioPlayer"));
     XaudioPlayer->setPriority(2);
-    // The player's events go straight to the run (XaudioConversionPlayer), which decides.
-    player = std::make_unique<XaudioConversionPlayer>(*XaudioPlayer);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(StateLabel, 0, 0, 1, 2);
@@ -86,11 +75,10 @@ TConvForm::~TConvForm()
     FormDestroy();
 }
 
-// The run goes first; the player component goes with the window's children.
+// The conversion goes first; the player component goes with the window's children.
 void TConvForm::FormDestroy()
 {
-    player->NotifyTo(nullptr);
-    run.reset();
+    conversion.reset();
 }
 
 void TConvForm::FormCreate()
@@ -105,21 +93,39 @@ void TConvForm::FormCreate()
     }
 }
 
-const ConversionRun& TConvForm::Execute(std::vector<TFileParam*> runList, ErrorReport& report, bool& overwritePrompt)
+ConversionResult TConvForm::Execute(ConversionRequest request, ErrorReport& report, bool& overwritePrompt)
 {
-    ConversionView& view = *this;
-    run = std::make_unique<ConversionRun>(*player, view, report, overwritePrompt);
-    player->NotifyTo(run.get());
-    run->SetRunList(std::move(runList));
+    // The player's events go straight to the run (XaudioConversionPlayer), which decides.
+    const auto player = [this] { return std::make_unique<XaudioConversionPlayer>(*XaudioPlayer); };
+    ConversionFace& face = *this;
+    conversion = std::make_unique<BatchConversion>(std::move(request), player, face, report, overwritePrompt);
     runStarted = false;
+    closing = false;
+    if (!conversion->Plan())
+        return conversion->Result();
     // The state of the last run's end ("EOF", "STOPPED") is not this run's.
     StateLabel->setText(QStringLiteral("Converting in progress"));
     exec();
-    // The run is over when its last wave file is complete (and, after an abort that asked to
-    // delete, gone).
-    ProcessEventsUntil([this] { return !run->IsOutputClosing(); }, OutputCloseWaitMs);
-    run->DeleteMarkedFiles();
-    return *run;
+    return conversion->Result();
+}
+
+bool TConvForm::ConfirmCreateFolder(const QString& question)
+{
+    return msgbox::show(parentWidget(), question, msgbox::ConfirmationCaption, msgbox::Icon::Question,
+                        msgbox::Buttons::OkCancel)
+        == msgbox::mrOk;
+}
+
+void TConvForm::FolderNotCreated(const QString& failure)
+{
+    msgbox::show(parentWidget(), failure, msgbox::ErrorCaption, msgbox::Icon::Error);
+}
+
+void TConvForm::ConversionOver(const ConversionResult&)
+{
+    // The modal loop ends once the run is closed: its last wave file is complete.
+    if (closing)
+        QDialog::done(closeResult);
 }
 
 void TConvForm::showEvent(QShowEvent* event)
@@ -131,32 +137,37 @@ void TConvForm::showEvent(QShowEvent* event)
 
 void TConvForm::FormShow()
 {
-    if (!run || runStarted || !isVisible())
+    if (!conversion || runStarted || !isVisible())
         return;
     runStarted = true;
-    run->StartRun();
+    conversion->Start();
 }
 
 void TConvForm::done(int result)
 {
+    if (closing)
+        return; // already closing: the window goes once the run is closed
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose)
         return;
+    closing = true;
+    closeResult = result;
     FormClose();
-    QDialog::done(result);
+    if (!conversion)
+        QDialog::done(result);
 }
 
 void TConvForm::FormCloseQuery(bool& CanClose)
 {
-    CanClose = !run || run->CloseQuery();
+    CanClose = !conversion || conversion->CloseQuery();
 }
 
 void TConvForm::FormClose()
 {
     CloseTimer->stop();
-    if (run)
-        run->Close();
+    if (conversion)
+        conversion->Close();
 }
 
 void TConvForm::Button1Click()
@@ -166,10 +177,10 @@ void TConvForm::Button1Click()
 
 void TConvForm::CloseTimerTimer()
 {
-    if (run && run->CloseDeferred())
+    if (conversion && conversion->CloseDeferred())
         return; // the abort question is open; its answer decides
-    if (run)
-        run->Finish();
+    if (conversion)
+        conversion->Finish();
     CloseTimer->stop();
     close();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The conversion window: runs a batch modally. It shows the run's progress, asks its questions and
-// forwards the user's close to the run, which decides; the player's events reach the run through
-// XaudioConversionPlayer.
+// The conversion window: runs a batch modally. It is the conversion's face: it shows the run's
+// progress, asks its questions and forwards the user's close to the conversion, which decides; the
+// player's events reach the run through XaudioConversionPlayer.
 
-#include "conversion/ConversionRun.h"
+#include "conversion/BatchConversion.h"
 
 #include <QDialog>
 #include <functional>
@@ -17,18 +17,18 @@ class QPushButton;
 class QTimer;
 class TDirLabel;
 class TXaudioPlayer;
-class XaudioConversionPlayer;
 
-class TConvForm : public QDialog, private ConversionView {
+class TConvForm : public QDialog, private ConversionFace {
     Q_OBJECT
 public:
     explicit TConvForm(QWidget* parent = nullptr);
     ~TConvForm() override;
 
-    // Converts the entries, in order, modally. Returns when the run is over or aborted and the
-    // library has closed the last wave file (after an abort that asked to delete, once this run's
-    // wave files are gone). The run's results stay readable until the next Execute.
-    const ConversionRun& Execute(std::vector<TFileParam*> runList, ErrorReport& report, bool& overwritePrompt);
+    // Plans the request's run (asking about a missing output folder) and converts its entries, in
+    // order, modally. Returns at once when no run comes of the plan; else when the run is over or
+    // aborted and the library has closed the last wave file (after an abort that asked to delete,
+    // once this run's wave files are gone).
+    ConversionResult Execute(ConversionRequest request, ErrorReport& report, bool& overwritePrompt);
 
     // Writes an entry's state into its row of the file list (an abort marks rows at once).
     std::function<void(const TFileParam&)> ShowRowState;
@@ -58,7 +58,10 @@ private:
     void Button1Click();
     void CloseTimerTimer();
 
-    // What the run shows and asks through this window.
+    // What the conversion shows and asks through this window.
+    bool ConfirmCreateFolder(const QString& question) override;
+    void FolderNotCreated(const QString& failure) override;
+    void ConversionOver(const ConversionResult& result) override;
     void ShowFile(const TFileParam& entry, int number, int count) override;
     void ShowProgress(quint32 offset, quint32 range) override;
     void ShowPlayerState(const QString& text) override;
@@ -67,7 +70,8 @@ private:
     void ShowEntryState(const TFileParam& entry) override;
     void ScheduleClose() override;
 
-    std::unique_ptr<XaudioConversionPlayer> player;
-    std::unique_ptr<ConversionRun> run;
+    std::unique_ptr<BatchConversion> conversion;
     bool runStarted = false;
+    bool closing = false; // the run is closing; the window goes once it is closed
+    int closeResult = 0;
 };

@@ -1,11 +1,9 @@
-// The main window's Convert command: collecting the run, the output folder, the wave file names,
-// the conversion window, and what follows the run.
+// The main window's Convert command: the rows and the output folder handed to the conversion
+// window, and what follows the run.
 #include "settings/BriskoComm.h"
 #include "app/CommandRunner.h"
 #include "conversion/CompletionSound.h"
 #include "forms/ConvProc.h"
-#include "conversion/ConversionPlan.h"
-#include "conversion/ConversionRun.h"
 #include "conversion/EndOfRun.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
@@ -55,29 +53,15 @@ void TMainForm::ConvMP3ActionExecute()
 
 void TMainForm::ConvertFiles()
 {
-    std::vector<TFileParam*> runList = CollectRunList(Files.Rows());
-    if (runList.empty())
-        return;
-
-    if (Config->SpecifyOutputFolder) {
-        const FolderCheck folder = PrepareOutputFolder(
-            Config->OutputFolder,
-            [this](const QString& question) {
-                return msgbox::show(this, question, msgbox::ConfirmationCaption, msgbox::Icon::Question,
-                                    msgbox::Buttons::OkCancel)
-                    == msgbox::mrOk;
-            },
-            [this](const QString& failure) { msgbox::show(this, failure, msgbox::ErrorCaption, msgbox::Icon::Error); });
-        if (folder != FolderCheck::Ready)
-            return;
-    }
-    AssignWaveFiles(runList, Config->SpecifyOutputFolder, Config->OutputFolder);
-
+    ConversionRequest request;
+    request.rows = Files.Rows();
+    if (Config->SpecifyOutputFolder)
+        request.outputFolder = Config->OutputFolder;
     ConvForm->ShowRowState = [this](const TFileParam& entry) { Files.ShowState(entry.Index); };
-    const ConversionRun& run = ConvForm->Execute(std::move(runList), *DispForm, Config->OverwritePrompt);
+    const ConversionResult result = ConvForm->Execute(std::move(request), *DispForm, Config->OverwritePrompt);
 
     const EndOfRunSettings settings{Config->PlaySound, Config->ShowErrorMessage, Config->SpecifyOutputFolder,
                                     Config->OpenOutputFolder, Config->OutputFolder};
     MainFormEndOfRun actions(Files);
-    FinishConversionRun(run, settings, *DispForm, actions);
+    FinishConversionRun(result, settings, *DispForm, actions);
 }

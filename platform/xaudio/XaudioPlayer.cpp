@@ -60,6 +60,8 @@ struct TXaudioPlayer::Impl {
     QLibrary library;
     xa_player* player = nullptr;
     QString unusable = QStringLiteral("the decoding library has not been initialised");
+    quint32 raisedTag = 0; // of the notification being raised
+    quint32 lastTag = 0;   // NewNotificationTag's
 
     decltype(&player_delete) deletePlayer = nullptr;
     decltype(&player_send_message) sendMessage = nullptr;
@@ -210,6 +212,17 @@ void TXaudioPlayer::Stop()
 {
     send(XA_MSG_STOP);
 }
+quint32 TXaudioPlayer::NewNotificationTag()
+{
+    const quint32 tag = d->lastTag + 1 == 0 ? 1 : d->lastTag + 1;
+    send(XA_MSG_SET_TAG, {}, tag);
+    d->lastTag = tag;
+    return tag;
+}
+quint32 TXaudioPlayer::NotificationTag() const
+{
+    return d->raisedTag;
+}
 
 // On the player's thread: the notification is copied and raised on the component's thread.
 void TXaudioPlayer::onNotification(void* userData, const xa_notification* n)
@@ -223,6 +236,7 @@ void TXaudioPlayer::onNotification(void* userData, const xa_notification* n)
 
 void TXaudioPlayer::raise(const xa_notification& n, const QString& text)
 {
+    d->raisedTag = n.tag;
     switch (n.code) {
     case XA_NOTIFY_PLAYER_STATE: emit OnNotifyPlayerState(n.state); break;
     case XA_NOTIFY_INPUT_STATE: emit OnNotifyInputState(n.state); break;

@@ -41,8 +41,9 @@ enum xa_message_code {
     XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card.
                                 offset: XA_OUTPUT_ flags */
     XA_MSG_OUTPUT_CLOSE = 18,
-    XA_MSG_OUTPUT_RESET = 22 /* drop what the output holds and has not played yet; the default output,
-                                when not playing, is released until the next play */
+    XA_MSG_OUTPUT_RESET = 22, /* drop what the output holds and has not played yet; the default output,
+                                 when not playing, is released until the next play */
+    XA_MSG_SET_TAG = 23       /* offset: the tag that every notification caused by later messages carries */
 };
 
 /* Flags of XA_MSG_OUTPUT_OPEN. */
@@ -87,6 +88,7 @@ typedef struct xa_notification {
     const char* text; /* valid during the call only */
     unsigned long long samples;
     unsigned int block;
+    unsigned int tag; /* of the messages it follows from (XA_MSG_SET_TAG); 0 before the first */
 } xa_notification;
 
 typedef void (*xa_notification_sink)(void* user_data, const xa_notification* notification);

@@ -22,6 +22,9 @@ public:
     virtual bool commit(size_t /*size*/, std::string& /*error*/) { return false; } // only after space()
     // The input ended: make all of it audible or durable.
     virtual bool finishInput(std::string& error) = 0;
+    // The input broke off: what a file holds of it is given up (the path keeps what it had); a
+    // sound card plays what it has.
+    virtual void abandonInput() {}
     // Playing holds (pause) or stops; a file is made valid as it stands.
     virtual void pause() = 0;
     virtual void resume() = 0;

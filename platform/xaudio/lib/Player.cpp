@@ -1,6 +1,7 @@
 #include "xaudio/lib/Player.h"
 
 #include "xaudio/lib/ThreadPriority.h"
+#include <cstdio>
 #include <future>
 #include <limits>
 
@@ -12,6 +13,19 @@ void fit32(unsigned long long& offset, unsigned long long& range)
         offset >>= 1;
         range >>= 1;
     }
+}
+
+// "1:02:03.45", "2:03.45" or "0:03.45".
+std::string playTime(unsigned long long centiseconds)
+{
+    const unsigned long long seconds = centiseconds / 100;
+    char text[48];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu.%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60,
+                      centiseconds % 100);
+    else
+        std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", seconds / 60, seconds % 60, centiseconds % 100);
+    return text;
 }
 } // namespace
 
@@ -48,7 +62,8 @@ int Player::send(const xa_control_message& message)
     case XA_MSG_INPUT_CLOSE:
     case XA_MSG_OUTPUT_OPEN:
     case XA_MSG_OUTPUT_CLOSE:
-    case XA_MSG_OUTPUT_RESET: break;
+    case XA_MSG_OUTPUT_RESET:
+    case XA_MSG_SET_TAG: break;
     case XA_MSG_INPUT_OPEN:
         if (!message.name)
             return XA_ERROR_INVALID_PARAMETERS;
@@ -109,6 +124,7 @@ void Player::execute(const Message& message)
     case XA_MSG_OUTPUT_OPEN: openOutput(message.name, message.offset); break;
     case XA_MSG_OUTPUT_CLOSE: closeOutput(); break;
     case XA_MSG_OUTPUT_RESET: resetOutput(); break;
+    case XA_MSG_SET_TAG: tag_ = message.offset; break;
     }
 }
 
@@ -188,11 +204,11 @@ void Player::openInput(const std::string& path)
     parameters.frequency = static_cast<unsigned>(input_->rate());
     parameters.bitrate = static_cast<short>(input_->bitrateKbps());
     parameters.channels = static_cast<unsigned char>(input_->channels());
-    sink_(userData_, &parameters);
+    tell(parameters);
     xa_notification duration{};
     duration.code = XA_NOTIFY_STREAM_DURATION;
     duration.duration = input_->durationSeconds();
-    sink_(userData_, &duration);
+    tell(duration);
     notifyState(XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED);
     pacer_.reset();
     notifyProgress(true);
@@ -289,8 +305,11 @@ void Player::decodeFrame()
         break;
     case MpegInput::Result::End: endOfInput(); break;
     case MpegInput::Result::Error:
-        // What was decoded stays; the input ends here, so that whoever waits for its end isn't left waiting.
-        notifyError("Cannot decode \"" + inputPath_ + "\": " + error + ".");
+        // A WAVE file of an input that broke off is given up; the input ends here, so that whoever
+        // waits for its end isn't left waiting. The text tells how far the decoding got.
+        output_->abandonInput();
+        notifyError("Cannot decode \"" + inputPath_ + "\" after " + playTime(input_->centiseconds()) + ": " + error
+                    + ".");
         endOfInput();
         break;
     }
@@ -322,12 +341,18 @@ void Player::leavePlaying()
     notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED);
 }
 
+void Player::tell(xa_notification& notification)
+{
+    notification.tag = tag_;
+    sink_(userData_, &notification);
+}
+
 void Player::notifyState(int code, int state)
 {
     xa_notification notification{};
     notification.code = code;
     notification.state = state;
-    sink_(userData_, &notification);
+    tell(notification);
 }
 
 void Player::notifyError(const std::string& text)
@@ -335,7 +360,7 @@ void Player::notifyError(const std::string& text)
     xa_notification notification{};
     notification.code = XA_NOTIFY_ERROR;
     notification.text = text.c_str();
-    sink_(userData_, &notification);
+    tell(notification);
 }
 
 void Player::notifyProgress(bool force)
@@ -359,7 +384,7 @@ void Player::notifyPosition(unsigned long long offset, unsigned long long range)
     position.code = XA_NOTIFY_INPUT_POSITION;
     position.offset = static_cast<unsigned>(offset);
     position.range = static_cast<unsigned>(range);
-    sink_(userData_, &position);
+    tell(position);
 }
 
 void Player::notifyDecoded()
@@ -368,7 +393,7 @@ void Player::notifyDecoded()
     decoded.code = XA_NOTIFY_INPUT_DECODED;
     decoded.block = static_cast<unsigned>(input_->channels()) * 2;
     decoded.samples = decodedBytes_ / decoded.block;
-    sink_(userData_, &decoded);
+    tell(decoded);
 }
 
 void Player::notifyTimecode(unsigned long long centiseconds)
@@ -380,5 +405,5 @@ void Player::notifyTimecode(unsigned long long centiseconds)
     timecode.minutes = static_cast<unsigned char>(seconds / 60 % 60);
     timecode.seconds = static_cast<unsigned char>(seconds % 60);
     timecode.fractions = static_cast<unsigned char>(centiseconds % 100);
-    sink_(userData_, &timecode);
+    tell(timecode);
 }

@@ -50,6 +50,7 @@ private:
     void outputFailed(const std::string& error);
     void leavePlaying(); // playing or paused -> stopped, told
 
+    void tell(xa_notification& notification); // with the tag of the messages it follows from
     void notifyState(int code, int state);
     void notifyError(const std::string& text);
     void notifyProgress(bool force); // position and timecode, when due
@@ -77,4 +78,5 @@ private:
     bool defaultOutput_ = false;          // output_ is the sound card that Play opened, not one asked for
     int state_ = XA_PLAYER_STOPPED;
     ProgressPacer pacer_;
+    unsigned tag_ = 0; // XA_MSG_SET_TAG
 };

@@ -37,6 +37,11 @@ public:
     // A file without a sample in it (an input that failed at once) never goes in place: the path
     // keeps what it had, or stays free.
     bool finishInput(std::string& error) override { return !samplesWritten_ || writer_.publish() || fail(error); }
+    void abandonInput() override
+    {
+        writer_.discard();
+        samplesWritten_ = false;
+    }
     // A pause may be resumed: the file stays under its temporary name, valid as it stands.
     void pause() override { untold_ = (writer_.isOpen() && !writer_.updateHeader()) || untold_; }
     void resume() override {}

@@ -1,0 +1,9 @@
+#include "conversion/OutputCheck.h"
+
+#include "conversion/WaveVerification.h"
+
+std::optional<VerifiedWave> WaveFileCheck::Check(const QString& waveFile, quint64 frames, quint32 blockAlign,
+                                                 QString& failure) const
+{
+    return VerifyWaveFile(waveFile, frames, blockAlign, failure);
+}

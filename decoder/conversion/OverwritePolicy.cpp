@@ -1,0 +1,113 @@
+#include "conversion/OverwritePolicy.h"
+
+#include "files/ReplacingFile.h"
+#include "ui/ModalResult.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// A file in the sense of the overwrite question: folders don't count.
+bool FileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+std::string NativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The file a path names, links followed; none when it doesn't exist.
+std::optional<std::pair<quint64, quint64>> FileIdentity(const QString& path)
+{
+    struct stat status {};
+    if (::stat(NativePath(path).c_str(), &status) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(quint64(status.st_dev), quint64(status.st_ino));
+}
+
+// What tells two wave paths of a run apart: the path with its links followed, as far as it exists.
+QString WaveFileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty())
+        return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+} // namespace
+
+OverwritePolicy::OverwritePolicy(const std::vector<TFileParam*>& entries, ConversionView& view, bool& overwritePrompt)
+    : view(view)
+    , overwritePrompt(overwritePrompt)
+{
+    for (const TFileParam* entry : entries)
+        if (const auto identity = FileIdentity(entry->FullPath))
+            inputs.insert(*identity);
+}
+
+OverwritePolicy::Decision OverwritePolicy::Decide(const TFileParam& entry)
+{
+    if (const auto earlier = written.find(WaveFileKey(entry.WaveFile)); earlier != written.end())
+        return {Decision::Refuse, " '" + entry.WaveFile + "' is the wave file of '" + earlier->second->FullPath
+                                      + "' in this run, '" + entry.FullPath + "' can not be converted to it!"};
+    if (FileExists(entry.WaveFile)) {
+        const auto wave = FileIdentity(entry.WaveFile);
+        if (wave && wave == FileIdentity(entry.FullPath))
+            return {Decision::Refuse, " '" + entry.WaveFile + "' is the MPEG file itself, it can not be overwritten!"};
+        if (wave && inputs.contains(*wave))
+            return {Decision::Refuse, " '" + entry.WaveFile + "' is an MPEG file of this run, '" + entry.FullPath
+                                          + "' can not be converted to it!"};
+        if (overwritePrompt) {
+            const int answer = AskOverwrite(entry.WaveFile);
+            lastAnswer = answer;
+            if (answer == msgbox::mrCancel)
+                return {Decision::Cancel, {}};
+            if (answer != msgbox::mrYes && answer != msgbox::mrYesToAll)
+                return {Decision::Skip, {}};
+        }
+    }
+    if (!CanWriteFile(entry.WaveFile))
+        return {Decision::Refuse,
+                " '" + entry.WaveFile
+                    + "' can not be create, please checks whether the file in uses by other applications!"};
+    return {Decision::Write, {}};
+}
+
+void OverwritePolicy::Written(const TFileParam& entry)
+{
+    written.emplace(WaveFileKey(entry.WaveFile), &entry);
+}
+
+int OverwritePolicy::AskOverwrite(const QString& waveFile)
+{
+    if (lastAnswer == msgbox::mrYesToAll || lastAnswer == msgbox::mrNoToAll)
+        return lastAnswer;
+    const OverwriteReply reply = view.AskOverwrite(waveFile);
+    overwritePrompt = !reply.alwaysOverwrite;
+    return reply.answer;
+}
+
+bool OverwritePolicy::CanWriteFile(const QString& path)
+{
+    // Another writer of this wave file (a second run, say) holds it until it has closed it; so
+    // does another program that has it locked.
+    if (ReplacingFile::InUse(NativePath(path)))
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (info.isDir())
+        return false;
+    // Append: the test must not truncate what is there.
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
