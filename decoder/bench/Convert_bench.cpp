@@ -10,6 +10,7 @@
 // two of a pair take turns at going first, so that neither always follows the other.
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
+#include "conversion/ErrorReport.h"
 #include "forms/ConvProc.h"
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertCommand.h"
@@ -125,13 +126,12 @@ double Median(std::vector<double> values)
 double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
 {
     std::vector<std::unique_ptr<TFileParam>> entries;
-    std::vector<TFileParam*> runList;
+    ConversionRequest request;
     for (const QString& file : files) {
         auto entry = std::make_unique<TFileParam>();
         entry->FullPath = file;
         entry->FileName = QFileInfo(file).fileName();
-        entry->WaveFile = WaveOf(file);
-        runList.push_back(entry.get());
+        request.rows.push_back({entry.get(), false});
         entries.push_back(std::move(entry));
     }
     ErrorLines errors;
@@ -144,10 +144,10 @@ double WindowRun(TConvForm& form, const QStringList& files, double& closeDelay)
                                                      lastEnd = std::chrono::steady_clock::now();
                                              });
     const auto start = std::chrono::steady_clock::now();
-    const ConversionRun& run = form.Execute(runList, errors, overwritePrompt);
+    const ConversionResult run = form.Execute(request, errors, overwritePrompt);
     const auto closed = std::chrono::steady_clock::now();
     QObject::disconnect(connection);
-    if (run.GetDoneCount() != kFiles || !errors.lines.isEmpty())
+    if (run.doneCount != kFiles || !errors.lines.isEmpty())
         Fail("the window's run did not convert every file");
     closeDelay = Seconds(closed - lastEnd);
     return Seconds(lastEnd - start);

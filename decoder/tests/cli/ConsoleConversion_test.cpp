@@ -61,47 +61,75 @@ TEST(ConvertArguments, Usage)
     EXPECT_FALSE(IsConvertCommand({}));
 }
 
+// The command line's conversion on the terminal face, over recording players whose outputs are
+// all found whole.
 class ConsoleTest : public ::testing::Test {
 protected:
-    void start(OverwriteRule rule, const std::string& answers, bool terminal)
+    void begin(OverwriteRule rule, const std::string& answers, bool terminal, bool live = false,
+               const QStringList& leftOut = {})
     {
+        conversion.reset();
         input.str(answers);
-        view = std::make_unique<ConsoleView>(output, terminal ? &input : nullptr, rule, false);
-        view->onRunOver = [this] { ++over; };
+        view = std::make_unique<ConsoleView>(output, terminal ? &input : nullptr, rule, live);
         overwritePrompt = rule != OverwriteRule::Overwrite;
-        run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
-        run->SetRunList(files.list());
-        run->StartRun();
-        while (run->IsFileRunning()) {
-            run->NotifyInputState(XA_INPUT_OPENED);
-            run->NotifyInputPosition(1, 3);
-            run->NotifyPlayerState(XA_PLAYER_EOF);
-        }
+        ConversionRequest request;
+        for (TFileParam* entry : files.list())
+            request.rows.push_back({entry, false});
+        request.leftOut = leftOut;
+        request.options.verifyOutputs = true;
+        request.options.check = &check;
+        request.options.playAtOnce = true;
+        request.options.closeWhenOver = true;
+        conversion = std::make_unique<BatchConversion>(
+            request,
+            [this] {
+                auto fake = std::make_unique<FakePlayer>();
+                player = fake.get();
+                return fake;
+            },
+            *view, errors, overwritePrompt);
+        conversion->Start();
+    }
+    // The library decodes the current file to its end and closes its output.
+    void endFile(quint32 offset = 1, quint32 range = 3)
+    {
+        player->NotifyInputState(XA_INPUT_OPENED);
+        player->NotifyInputPosition(offset, range);
+        player->NotifyInputDecoded(44100, 4);
+        player->NotifyPlayerState(XA_PLAYER_EOF);
+        player->NotifyOutputState(XA_OUTPUT_CLOSED);
+    }
+    void start(OverwriteRule rule, const std::string& answers, bool terminal, const QStringList& leftOut = {})
+    {
+        begin(rule, answers, terminal, false, leftOut);
+        for (int file = 0; file <= 3 && !conversion->IsOver(); ++file)
+            endFile();
     }
     QStringList lines() const { return QString::fromStdString(output.str()).split('\n', Qt::SkipEmptyParts); }
 
     EntryFolder files{3};
     std::ostringstream output;
     std::istringstream input;
-    FakePlayer player;
+    AcceptingCheck check;
+    FakePlayer* player = nullptr; // the one job's, owned by the conversion
     ErrorLines errors;
     bool overwritePrompt = true;
     std::unique_ptr<ConsoleView> view;
-    std::unique_ptr<ConversionRun> run;
-    int over = 0;
+    std::unique_ptr<BatchConversion> conversion;
 };
 
 TEST_F(ConsoleTest, OneLinePerFileWithItsOutcome)
 {
     files.existingWave(1);
-    start(OverwriteRule::AskOnTerminal, "", false);
-    EXPECT_EQ(over, 1);
+    start(OverwriteRule::AskOnTerminal, "", false, {"left out", "left out too"});
+    ASSERT_TRUE(conversion->IsOver());
     const QStringList expected = {"File 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile + ": done",
                                   "File 2 of 3.   0% " + files[1].FullPath + " -> " + files[1].WaveFile + ": skipped",
                                   "File 3 of 3. 100% " + files[2].FullPath + " -> " + files[2].WaveFile + ": done"};
     EXPECT_EQ(lines(), expected) << "without a terminal an existing wave file is kept";
     EXPECT_EQ(EntryFolder::read(files[1].WaveFile), "old");
-    EXPECT_EQ(SummaryLine(TallyRun(*run, 2), false), "2 done, 1 skipped, 2 failed.");
+    EXPECT_EQ(SummaryLine(TallyRun(conversion->Result()), false), "2 done, 1 skipped, 2 failed.");
+    EXPECT_EQ(WrittenLine(TallyRun(conversion->Result())), "Audio written: 0.00 hours (0:00:02).");
 }
 
 TEST_F(ConsoleTest, TheTerminalIsAskedUntilItGivesOneOfTheFiveAnswers)
@@ -124,7 +152,7 @@ TEST_F(ConsoleTest, TheEndOfTheTerminalInputCancels)
     start(OverwriteRule::AskOnTerminal, "", true);
     EXPECT_EQ(std::vector<int>({files[0].State, files[1].State, files[2].State}),
               std::vector<int>({fsDone, fsIdle, fsIdle}));
-    EXPECT_EQ(over, 1);
+    EXPECT_TRUE(conversion->IsOver());
 }
 
 TEST_F(ConsoleTest, KeepAndOverwriteRules)
@@ -140,22 +168,24 @@ TEST_F(ConsoleTest, KeepAndOverwriteRules)
 
 TEST_F(ConsoleTest, AnInterruptKeepsTheWrittenFilesAndSaysSo)
 {
-    input.str("");
-    view = std::make_unique<ConsoleView>(output, nullptr, OverwriteRule::Keep, false);
-    run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
-    run->SetRunList(files.list());
-    run->StartRun();
-    run->NotifyInputState(XA_INPUT_OPENED);
-    run->NotifyPlayerState(XA_PLAYER_EOF);
-    run->NotifyInputState(XA_INPUT_OPENED);
-    ASSERT_TRUE(run->CloseQuery());
-    EXPECT_FALSE(run->IsDeletePending());
-    run->Close();
+    begin(OverwriteRule::Keep, "", false);
+    endFile();
+    player->NotifyInputState(XA_INPUT_OPENED);
+    conversion->Interrupt();
+    EXPECT_EQ(player->calls.mid(player->calls.size() - 3), QStringList({"Stop", "InputClose", "OutputClose"}));
+    EXPECT_FALSE(conversion->IsOver()) << "until the library has closed the output";
+    player->NotifyOutputState(XA_OUTPUT_CLOSED);
+    ASSERT_TRUE(conversion->IsOver());
     ASSERT_EQ(lines().size(), 2) << "none for the file never come to";
     EXPECT_TRUE(lines()[1].endsWith(": aborted"));
-    EXPECT_EQ(SummaryLine(TallyRun(*run, 0), true),
+    const ConversionResult& result = conversion->Result();
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(SummaryLine(TallyRun(result), true),
               "1 done, 1 skipped, 0 failed. Interrupted; the files written so far are kept, '" + files[1].WaveFile
                   + "' as a partial WAV file.");
+
+    conversion->Interrupt(); // once it is over, a signal changes nothing
+    EXPECT_EQ(conversion->Result().files.size(), 3u);
 }
 
 TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
@@ -165,20 +195,12 @@ TEST_F(ConsoleTest, OnATerminalOneProgressLineStaysBelowTheFilesLines)
         files[i].Info.Duration = 10;
     }
     files.existingWave(2);
-    input.str("y\n");
-    view = std::make_unique<ConsoleView>(output, &input, OverwriteRule::AskOnTerminal, true);
-    run = std::make_unique<ConversionRun>(player, *view, errors, overwritePrompt);
-    view->SetEntries(files.list());
-    run->SetRunList(files.list());
-    run->StartRun();
-    run->NotifyInputState(XA_INPUT_OPENED);
-    run->NotifyInputPosition(1, 2);
-    run->NotifyPlayerState(XA_PLAYER_EOF);
-    run->NotifyInputState(XA_INPUT_OPENED);
-    run->NotifyPlayerState(XA_PLAYER_EOF); // c is asked about, then started
-    run->NotifyInputState(XA_INPUT_OPENED);
-    run->NotifyPlayerState(XA_PLAYER_EOF);
-    view->EndProgress();
+    begin(OverwriteRule::AskOnTerminal, "y\n", true, true);
+    endFile(1, 2);
+    endFile(); // c is asked about, then started
+    endFile();
+    player->NotifyOutputState(XA_OUTPUT_CLOSED); // the run's own close, once it is over
+    ASSERT_TRUE(conversion->IsOver());
     const QString out = QString::fromStdString(output.str());
     EXPECT_TRUE(out.startsWith("\rFiles 0 of 3 done, 0%\033[K")) << out.toStdString();
     // Each file's line replaces the progress line, which comes back below it.

@@ -124,7 +124,7 @@ TEST_F(ConvertCommandTest, ExitStatusTellsWhetherAFileFailed)
         file.write(QByteArray(3000, '\xff'));
     }
     EXPECT_EQ(run({damaged, good}), 1);
-    EXPECT_TRUE(lines().filter("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": ").size() == 1)
+    EXPECT_TRUE(lines().filter("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\" after ").size() == 1)
         << output.toStdString();
     EXPECT_EQ(lines().last(), "0 done, 1 skipped, 1 failed.") << "good.WAV is there from the first run";
 }

@@ -20,6 +20,8 @@ public:
     {
     }
 
+    void NotifyTo(ConversionEvents* events, int index) override { library.NotifyTo(events, index); }
+    quint32 BeginFile() override { return library.BeginFile(); }
     void OutputOpen(const QString& name, bool tags) override { library.OutputOpen(name, tags); }
     void InputOpen(const QString& name) override { library.InputOpen(name); }
     void Play() override
@@ -74,14 +76,12 @@ TEST(RunOutputs, AWaveFileRemovedWhileItIsWrittenFailsItsEntry)
         FakeView view;
         ErrorLines report;
         bool overwritePrompt = false;
-        ConversionRun run(player, view, report, overwritePrompt);
-        library.NotifyTo(&run);
-        run.SetRunList({&first, &second});
+        ConversionRun run({&first, &second}, {&player}, view, report, overwritePrompt);
         run.StartRun();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.closesScheduled > 0; }, 60000));
         run.Finish();
         run.Close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !run.IsOutputClosing(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.IsClosed(); }, 60000));
 
         EXPECT_EQ(first.State, fsError) << "reported done";
         ASSERT_EQ(report.lines.size(), 1);

@@ -10,53 +10,28 @@
 
 namespace {
 
-class RunTest : public ::testing::Test {
+class RunTest : public ::testing::Test, public RunFixture {
 protected:
-    EntryFolder& make(int count)
-    {
-        files = std::make_unique<EntryFolder>(count);
-        run.SetRunList(files->list());
-        return *files;
-    }
     // The library opens the input, plays it to the end.
-    void playToEnd()
-    {
-        run.NotifyInputState(XA_INPUT_OPENED);
-        run.NotifyPlayerState(XA_PLAYER_PLAYING);
-        run.NotifyPlayerState(XA_PLAYER_EOF);
-    }
+    void playToEnd() { player.PlayToEnd(); }
     QStringList opened() const { return player.calls.filter("InputOpen"); }
-    std::vector<int> states() const
-    {
-        std::vector<int> all;
-        for (const auto& entry : files->entries)
-            all.push_back(entry->State);
-        return all;
-    }
-
-    FakePlayer player;
-    FakeView view;
-    ErrorLines report;
-    bool overwritePrompt = true;
-    ConversionRun run{player, view, report, overwritePrompt};
-    std::unique_ptr<EntryFolder> files;
 };
 
 TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
 {
     EntryFolder& f = make(3);
     report.AddError("line of an earlier run");
-    run.StartRun();
+    run->StartRun();
     EXPECT_TRUE(report.lines.isEmpty());
     EXPECT_EQ(player.calls, QStringList({"OutputOpen wav:" + f[0].WaveFile, "InputOpen " + f[0].FullPath}));
     EXPECT_EQ(f[0].State, fsConverting);
-    EXPECT_EQ(run.GetCurrentIndex(), 0);
+    EXPECT_EQ(run->GetCurrentIndex(), 0);
 
-    run.NotifyInputState(XA_INPUT_OPENED);
+    player.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.last(), "Play");
-    run.NotifyInputPosition(50, 200);
+    player.NotifyInputPosition(50, 200);
     EXPECT_EQ(view.progress, 100);
-    run.NotifyPlayerState(XA_PLAYER_EOF);
+    player.NotifyPlayerState(XA_PLAYER_EOF);
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_EQ(view.progress, 0) << "the next file starts at 0";
     playToEnd();
@@ -69,28 +44,28 @@ TEST_F(RunTest, ConvertsEveryEntryInOrderThenSchedulesTheClose)
     EXPECT_EQ(view.shownFiles, QStringList({"1 of 3: a.mp3", "2 of 3: b.mp3", "3 of 3: c.mp3"}));
     EXPECT_EQ(view.stateText, "EOF");
     EXPECT_EQ(view.closesScheduled, 1);
-    EXPECT_EQ(run.GetStartedCount(), 3);
-    EXPECT_EQ(run.GetDoneCount(), 3);
+    EXPECT_EQ(run->GetStartedCount(), 3);
+    EXPECT_EQ(run->GetDoneCount(), 3);
     EXPECT_TRUE(view.asked.isEmpty());
 
-    run.Finish();
-    EXPECT_TRUE(run.CloseQuery()) << "a finished run closes without a question";
+    run->Finish();
+    EXPECT_TRUE(run->CloseQuery()) << "a finished run closes without a question";
     EXPECT_EQ(view.abortQuestions, 0);
-    EXPECT_FALSE(run.IsAborted());
-    run.Close();
+    EXPECT_FALSE(run->IsAborted());
+    run->Close();
     EXPECT_EQ(player.calls.mid(player.calls.size() - 3), QStringList({"Stop", "InputClose", "OutputClose"}));
 }
 
 TEST_F(RunTest, PlayerStatesNameTheStateLabel)
 {
     make(1);
-    run.StartRun();
+    run->StartRun();
     const std::vector<std::pair<int, QString>> cases = {{XA_PLAYER_STOPPED, "STOPPED"},
                                                         {XA_PLAYER_PLAYING, "Converting in progress"},
                                                         {XA_PLAYER_PAUSED, "Stop"},
                                                         {7, "Stop"}};
     for (const auto& [state, text] : cases) {
-        run.NotifyPlayerState(state);
+        player.NotifyPlayerState(state);
         EXPECT_EQ(view.stateText, text) << state;
     }
 }
@@ -125,8 +100,8 @@ TEST_P(OverwriteTest, AnswersDecideWhatIsStarted)
     view.overwriteReplies = c.answers;
     view.alwaysOverwrite = c.always;
 
-    run.StartRun();
-    while (run.IsFileRunning())
+    run->StartRun();
+    while (run->IsFileRunning())
         playToEnd();
 
     QStringList asked;
@@ -217,14 +192,14 @@ TEST_F(RunTest, CancelAtTheQuestionKeepsTheRestQueued)
     EntryFolder& f = make(3);
     f.existingWave(1);
     view.overwriteReplies = {mrCancel};
-    run.StartRun();
+    run->StartRun();
     playToEnd();
-    EXPECT_EQ(run.GetNextIndex(), 1) << "the cancelled entry is where the run stopped";
-    EXPECT_EQ(run.GetDoneCount(), 1);
+    EXPECT_EQ(run->GetNextIndex(), 1) << "the cancelled entry is where the run stopped";
+    EXPECT_EQ(run->GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);
-    run.Finish();
-    EXPECT_TRUE(run.CloseQuery());
-    EXPECT_FALSE(run.IsAborted());
+    run->Finish();
+    EXPECT_TRUE(run->CloseQuery());
+    EXPECT_FALSE(run->IsAborted());
     EXPECT_EQ(view.abortQuestions, 0);
 }
 
@@ -233,9 +208,9 @@ TEST_F(RunTest, TheQuestionIsAskedAboutTheWavePath)
     EntryFolder& f = make(1);
     f.existingWave(0);
     view.overwriteReplies = {mrYes};
-    run.StartRun();
+    run->StartRun();
     EXPECT_EQ(view.asked, QStringList{f[0].WaveFile});
-    EXPECT_EQ(run.GetLastAnswer(), mrYes);
+    EXPECT_EQ(run->GetLastAnswer(), mrYes);
 }
 
 TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
@@ -248,7 +223,7 @@ TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0); // another program has it locked
 
-    run.StartRun();
+    run->StartRun();
     EXPECT_EQ(opened(), QStringList{"InputOpen " + f[2].FullPath});
     playToEnd();
     ::close(held);
@@ -257,21 +232,21 @@ TEST_F(RunTest, AWaveFileThatCantBeWrittenFailsItsEntryAndTheRunGoesOn)
     const QString tail = "' can not be create, please checks whether the file in uses by other applications!";
     EXPECT_EQ(report.lines, QStringList({" '" + f[0].WaveFile + tail, " '" + f[1].WaveFile + tail}));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "held") << "testing a wave file doesn't truncate it";
-    EXPECT_EQ(run.GetStartedCount(), 3);
-    EXPECT_EQ(run.GetDoneCount(), 1);
+    EXPECT_EQ(run->GetStartedCount(), 3);
+    EXPECT_EQ(run->GetDoneCount(), 1);
 }
 
 TEST_F(RunTest, CanWriteFile)
 {
     QTemporaryDir dir;
     const QString free = dir.filePath("free.WAV");
-    EXPECT_TRUE(ConversionRun::CanWriteFile(dir.filePath("missing.WAV")));
+    EXPECT_TRUE(OverwritePolicy::CanWriteFile(dir.filePath("missing.WAV")));
     EntryFolder::write(free, "x");
-    EXPECT_TRUE(ConversionRun::CanWriteFile(free));
-    EXPECT_FALSE(ConversionRun::CanWriteFile(dir.path()));
+    EXPECT_TRUE(OverwritePolicy::CanWriteFile(free));
+    EXPECT_FALSE(OverwritePolicy::CanWriteFile(dir.path()));
     if (geteuid() != 0) { // root may write anything
         QFile(free).setPermissions(QFileDevice::ReadOwner);
-        EXPECT_FALSE(ConversionRun::CanWriteFile(free));
+        EXPECT_FALSE(OverwritePolicy::CanWriteFile(free));
     }
 }
 
@@ -279,38 +254,40 @@ TEST_F(RunTest, ALibraryThatCantBeUsedFailsEveryEntry)
 {
     EntryFolder& f = make(2);
     player.broken = true;
-    run.StartRun();
+    run->StartRun();
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError}));
     EXPECT_EQ(report.lines, QStringList({"decoder error : " + f[0].FullPath + " (library not loaded)",
                                          "decoder error : " + f[1].FullPath + " (library not loaded)"}));
-    EXPECT_EQ(run.GetStartedCount(), 2);
-    EXPECT_EQ(run.GetDoneCount(), 0);
+    EXPECT_EQ(run->GetStartedCount(), 2);
+    EXPECT_EQ(run->GetDoneCount(), 0);
     EXPECT_EQ(view.closesScheduled, 1);
-    run.Finish();
-    run.Close(); // the closing calls fail quietly
-    EXPECT_FALSE(run.IsOutputClosing()) << "no close to wait for";
+    run->Finish();
+    run->Close(); // the closing calls fail quietly
+    EXPECT_FALSE(run->IsOutputClosing()) << "no close to wait for";
 }
 
 TEST_F(RunTest, ADecoderErrorFailsTheCurrentFileAndTheRunGoesOn)
 {
     EntryFolder& f = make(3);
-    run.StartRun();
+    run->StartRun();
     playToEnd();
-    run.NotifyInputState(XA_INPUT_OPENED);
-    run.NotifyError("Cannot decode \"" + f[1].FullPath + "\": bad data.");
+    player.NotifyInputState(XA_INPUT_OPENED);
+    const quint32 b = player.lastFile;
+    player.NotifyError("Cannot decode \"" + f[1].FullPath + "\": bad data.");
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_EQ(report.lines,
               QStringList{"decoder error : " + f[1].FullPath + " (Cannot decode \"" + f[1].FullPath + "\": bad data)"})
         << "the line as it stands, the library's reason after it";
-    EXPECT_EQ(run.GetCurrentIndex(), 2);
+    EXPECT_EQ(run->GetCurrentIndex(), 2);
 
-    run.NotifyPlayerState(XA_PLAYER_EOF); // the failed file's own end comes late
+    player.NotifyInputState(XA_INPUT_OPENED);   // c's input opens
+    player.NotifyPlayerState(XA_PLAYER_EOF, b); // then the failed file's own end comes
     EXPECT_EQ(f[2].State, fsConverting) << "a late end of the failed file doesn't end the next one";
-    EXPECT_EQ(run.GetDoneCount(), 1);
+    EXPECT_EQ(run->GetDoneCount(), 1);
     playToEnd();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsDone}));
     EXPECT_EQ(view.closesScheduled, 1);
-    run.NotifyError(); // nothing is running any more
+    player.NotifyError(); // nothing is running any more
     EXPECT_EQ(report.ErrorCount(), 1);
 }
 
@@ -331,7 +308,7 @@ TEST_F(RunTest, AWaveFileThatIsItsOwnSourceIsNeverWritten)
         overwritePrompt = i == 1; // also with the question off ("overwrite")
         player.calls.clear();
         view.asked.clear();
-        run.StartRun();
+        run->StartRun();
         EXPECT_TRUE(view.asked.isEmpty());
         EXPECT_EQ(f[0].State, fsError);
         EXPECT_EQ(report.lines,
@@ -367,7 +344,7 @@ TEST_F(RunTest, ALaterEntryNeverWritesOverAWaveFileOfThisRun)
         view.overwriteReplies = c.answers;
         view.asked.clear();
         player.calls.clear();
-        run.StartRun();
+        run->StartRun();
         playToEnd();
         playToEnd();
         EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsDone}));
@@ -375,7 +352,53 @@ TEST_F(RunTest, ALaterEntryNeverWritesOverAWaveFileOfThisRun)
                                             + "' in this run, '" + f[1].FullPath + "' can not be converted to it!"});
         EXPECT_EQ(opened(), QStringList({"InputOpen " + f[0].FullPath, "InputOpen " + f[2].FullPath}));
         EXPECT_EQ(view.asked.size(), c.prompt ? 1 : 0) << "asked about a.WAV before the first only";
-        EXPECT_EQ(run.GetStartedCount(), 3);
+        EXPECT_EQ(run->GetStartedCount(), 3);
+    }
+}
+
+TEST_F(RunTest, NoEntryWritesOverAnInputOfThisRun)
+{
+    // y.WAV holds MPEG audio and is an input of the run, and y.mp3's wave file is y.WAV: whether y.WAV
+    // comes first (and fails as its own wave file) or second, under that name or through a hard
+    // link, y.mp3 never replaces it, whatever the overwrite rule.
+    struct Case {
+        const char* what;
+        bool waveFirst;
+        bool hardLink;
+        bool prompt;
+    };
+    for (const Case& c : {Case{"the input first", true, false, false}, Case{"the input second", false, false, true},
+                          Case{"through a hard link", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        EntryFolder& f = make(2);
+        TFileParam& input = f[c.waveFirst ? 0 : 1];
+        TFileParam& other = f[c.waveFirst ? 1 : 0];
+        const QString y = f.dir.filePath("y.WAV");
+        input.FullPath = y;
+        input.WaveFile = y;
+        EntryFolder::write(y, "mpeg");
+        other.WaveFile = y;
+        if (c.hardLink) {
+            input.FullPath = f.dir.filePath("linked.mp2");
+            ASSERT_EQ(::link(QFile::encodeName(y), QFile::encodeName(input.FullPath)), 0);
+            input.WaveFile = f.dir.filePath("linked.WAV");
+        }
+        remake(); // its inputs as they are now
+        overwritePrompt = c.prompt;
+        view.overwriteReplies = {mrYesToAll};
+        view.asked.clear();
+        player.calls.clear();
+        run->StartRun();
+        while (run->IsFileRunning())
+            playToEnd();
+
+        EXPECT_EQ(other.State, fsError);
+        EXPECT_TRUE(report.lines.contains(" '" + y + "' is an MPEG file of this run, '" + other.FullPath
+                                          + "' can not be converted to it!"))
+            << report.lines.join("\n").toStdString();
+        EXPECT_FALSE(player.calls.contains("OutputOpen wav:" + y));
+        EXPECT_TRUE(view.asked.isEmpty()) << "nothing to ask about";
+        EXPECT_EQ(EntryFolder::read(y), "mpeg");
     }
 }
 
@@ -385,12 +408,12 @@ TEST_F(RunTest, ClosingBeforeAnythingStartedNeedsNoQuestion)
     f.existingWave(0);
     f.existingWave(1);
     view.overwriteReplies = {mrNoToAll};
-    run.StartRun();
+    run->StartRun();
     EXPECT_EQ(view.closesScheduled, 1);
-    EXPECT_TRUE(run.CloseQuery()) << "closed during the 200 ms before the timer";
-    EXPECT_TRUE(run.IsAborted());
+    EXPECT_TRUE(run->CloseQuery()) << "closed during the 200 ms before the timer";
+    EXPECT_TRUE(run->IsAborted());
     EXPECT_EQ(view.abortQuestions, 0);
-    EXPECT_EQ(run.GetStartedCount(), 0);
+    EXPECT_EQ(run->GetStartedCount(), 0);
 }
 
 TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
@@ -399,31 +422,31 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
     f.existingWave(1);           // skipped with No: not this run's
     QDir().mkdir(f[2].WaveFile); // fails
     view.overwriteReplies = {mrNo};
-    run.StartRun();
+    run->StartRun();
     EntryFolder::write(f[0].WaveFile, "RIFF done");
     playToEnd(); // a done; b skipped; c error; d starts
     EntryFolder::write(f[3].WaveFile, "RIFF partial");
-    run.NotifyInputState(XA_INPUT_OPENED);
+    player.NotifyInputState(XA_INPUT_OPENED);
 
     view.abortAnswer = mrYes;
-    EXPECT_TRUE(run.CloseQuery());
+    EXPECT_TRUE(run->CloseQuery());
     EXPECT_EQ(player.calls.filter("Pause").size(), 1);
-    EXPECT_TRUE(run.IsAborted());
+    EXPECT_TRUE(run->IsAborted());
     EXPECT_EQ(states(), std::vector<int>({fsAbortDeleted, fsIdle, fsError, fsAbortDeleted, fsIdle}));
     EXPECT_EQ(view.entryStates, QStringList({"a.mp3=5", "d.mp3=5"}));
-    EXPECT_TRUE(run.IsDeletePending());
-    run.Close();
-    EXPECT_TRUE(run.IsOutputClosing());
+    EXPECT_TRUE(run->IsDeletePending());
+    run->Close();
+    EXPECT_TRUE(run->IsOutputClosing());
 
-    run.NotifyPlayerState(XA_PLAYER_EOF); // late events of the stopped file change nothing
-    run.NotifyInputState(XA_INPUT_OPENED);
+    player.NotifyPlayerState(XA_PLAYER_EOF); // late events of the stopped file change nothing
+    player.NotifyInputState(XA_INPUT_OPENED);
     EXPECT_EQ(player.calls.filter("Play").size(), 2) << "a's and d's";
     EXPECT_EQ(f[3].State, fsAbortDeleted);
 
     EXPECT_TRUE(QFile::exists(f[0].WaveFile)) << "nothing goes before the library has closed the output";
-    run.NotifyOutputState(XA_OUTPUT_CLOSED);
-    EXPECT_FALSE(run.IsDeletePending());
-    EXPECT_FALSE(run.IsOutputClosing());
+    player.NotifyOutputState(XA_OUTPUT_CLOSED);
+    EXPECT_FALSE(run->IsDeletePending());
+    EXPECT_FALSE(run->IsOutputClosing());
     EXPECT_FALSE(QFile::exists(f[0].WaveFile));
     EXPECT_FALSE(QFile::exists(f[3].WaveFile));
     EXPECT_EQ(EntryFolder::read(f[1].WaveFile), "old");
@@ -434,29 +457,29 @@ TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
 TEST_F(RunTest, AbortThenNoKeepsWhatWasWrittenAndMarksTheInterruptedFile)
 {
     make(3);
-    run.StartRun();
+    run->StartRun();
     playToEnd();
-    run.NotifyInputState(XA_INPUT_OPENED);
+    player.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrNo;
-    EXPECT_TRUE(run.CloseQuery());
+    EXPECT_TRUE(run->CloseQuery());
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsAborted, fsIdle}));
     EXPECT_EQ(view.entryStates, QStringList{"b.mp3=4"});
-    EXPECT_FALSE(run.IsDeletePending());
+    EXPECT_FALSE(run->IsDeletePending());
 }
 
 TEST_F(RunTest, AbortThenCancelResumesTheRun)
 {
     EntryFolder& f = make(2);
-    run.StartRun();
-    run.NotifyInputState(XA_INPUT_OPENED);
+    run->StartRun();
+    player.NotifyInputState(XA_INPUT_OPENED);
     view.abortAnswer = mrCancel;
-    EXPECT_FALSE(run.CloseQuery());
-    EXPECT_FALSE(run.IsAborted());
+    EXPECT_FALSE(run->CloseQuery());
+    EXPECT_FALSE(run->IsAborted());
     EXPECT_EQ(player.calls.mid(player.calls.size() - 2), QStringList({"Pause", "Play"}));
     EXPECT_EQ(f[0].State, fsConverting);
-    run.NotifyPlayerState(XA_PLAYER_EOF);
+    player.NotifyPlayerState(XA_PLAYER_EOF);
     playToEnd();
-    EXPECT_EQ(run.GetDoneCount(), 2);
+    EXPECT_EQ(run->GetDoneCount(), 2);
     EXPECT_EQ(view.closesScheduled, 1);
 }
 
@@ -471,17 +494,17 @@ TEST_F(RunTest, AFileEndingDuringTheAbortQuestionWaitsForTheAnswer)
                           Case{mrCancel, {fsDone, fsConverting}, false}}) {
         make(2);
         player.calls.clear();
-        run.StartRun();
-        run.NotifyInputState(XA_INPUT_OPENED);
+        run->StartRun();
+        player.NotifyInputState(XA_INPUT_OPENED);
         view.abortAnswer = c.answer;
         view.whileAskingAbort = [this] {
-            run.NotifyPlayerState(XA_PLAYER_EOF);
+            player.NotifyPlayerState(XA_PLAYER_EOF);
             EXPECT_EQ(opened().size(), 1) << "no file starts while the question is open";
-            EXPECT_FALSE(run.CloseQuery()) << "a second close waits for the first question";
+            EXPECT_FALSE(run->CloseQuery()) << "a second close waits for the first question";
         };
-        EXPECT_EQ(run.CloseQuery(), c.canClose) << c.answer;
+        EXPECT_EQ(run->CloseQuery(), c.canClose) << c.answer;
         EXPECT_EQ(states(), c.states) << c.answer;
-        EXPECT_EQ(run.GetDoneCount(), 1);
+        EXPECT_EQ(run->GetDoneCount(), 1);
         EXPECT_EQ(player.calls.filter("Play").size(), 1) << "nothing resumes a file that has ended";
         view.whileAskingAbort = nullptr;
     }
@@ -490,10 +513,10 @@ TEST_F(RunTest, AFileEndingDuringTheAbortQuestionWaitsForTheAnswer)
 TEST_F(RunTest, TheInputOpenedDuringTheAbortQuestionStaysPausedUntilCancel)
 {
     make(1);
-    run.StartRun();
+    run->StartRun();
     view.abortAnswer = mrCancel;
-    view.whileAskingAbort = [this] { run.NotifyInputState(XA_INPUT_OPENED); };
-    EXPECT_FALSE(run.CloseQuery());
+    view.whileAskingAbort = [this] { player.NotifyInputState(XA_INPUT_OPENED); };
+    EXPECT_FALSE(run->CloseQuery());
     EXPECT_EQ(player.calls.filter("Play").size(), 1) << "only Cancel resumes";
     EXPECT_EQ(player.calls.last(), "Play");
 }
@@ -501,13 +524,13 @@ TEST_F(RunTest, TheInputOpenedDuringTheAbortQuestionStaysPausedUntilCancel)
 TEST_F(RunTest, AbortingDuringTheCloseDelayAsksAndKeepsFinishedRowsDone)
 {
     EntryFolder& f = make(1);
-    run.StartRun();
+    run->StartRun();
     playToEnd();
     ASSERT_EQ(view.closesScheduled, 1);
     view.abortAnswer = mrNo;
-    EXPECT_TRUE(run.CloseQuery());
+    EXPECT_TRUE(run->CloseQuery());
     EXPECT_EQ(view.abortQuestions, 1);
-    EXPECT_TRUE(run.IsAborted());
+    EXPECT_TRUE(run->IsAborted());
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_TRUE(player.calls.filter("Pause").isEmpty()) << "nothing is playing";
 }

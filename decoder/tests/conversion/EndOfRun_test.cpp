@@ -21,47 +21,40 @@ public:
     QStringList log;
 };
 
-class EndOfRunTest : public ::testing::Test {
+class EndOfRunTest : public ::testing::Test, public RunFixture {
 protected:
     EndOfRunTest()
-        : files(2)
     {
-        run.SetRunList(files.list());
-        actions.rows = files.list();
+        make(2);
+        actions.rows = files->list();
         actions.report = &report;
-        settings.OutputFolder = files.dir.path();
+        settings.OutputFolder = files->dir.path();
         settings.SpecifyOutputFolder = true;
     }
     void startAndFinishFirst()
     {
-        run.StartRun();
-        run.NotifyInputState(XA_INPUT_OPENED);
-        run.NotifyPlayerState(XA_PLAYER_EOF);
+        run->StartRun();
+        player.NotifyInputState(XA_INPUT_OPENED);
+        player.NotifyPlayerState(XA_PLAYER_EOF);
     }
     QStringList finish()
     {
-        FinishConversionRun(run, settings, report, actions);
+        FinishConversionRun(ResultOf(*run), settings, report, actions);
         return actions.log;
     }
 
-    EntryFolder files;
-    FakePlayer player;
-    FakeView view;
-    ErrorLines report;
-    bool overwritePrompt = true;
-    ConversionRun run{player, view, report, overwritePrompt};
     RecordingActions actions;
     EndOfRunSettings settings;
 };
 
 TEST_F(EndOfRunTest, NothingHappensWhenNoFileWasStarted)
 {
-    files.existingWave(0);
-    files.existingWave(1);
+    files->existingWave(0);
+    files->existingWave(1);
     view.overwriteReplies = {msgbox::mrNoToAll};
     settings.PlaySound = true;
-    run.StartRun();
-    run.Finish();
+    run->StartRun();
+    run->Finish();
     EXPECT_TRUE(finish().isEmpty());
 }
 
@@ -69,10 +62,10 @@ TEST_F(EndOfRunTest, AFinishedRunWritesRowsPlaysTheSoundAndOpensTheFolder)
 {
     settings.PlaySound = true;
     startAndFinishFirst();
-    run.NotifyInputState(XA_INPUT_OPENED);
-    run.NotifyPlayerState(XA_PLAYER_EOF);
-    run.Finish();
-    EXPECT_EQ(finish(), QStringList({"row 0=3", "row 1=3", "sound", "open " + files.dir.path()}))
+    player.NotifyInputState(XA_INPUT_OPENED);
+    player.NotifyPlayerState(XA_PLAYER_EOF);
+    run->Finish();
+    EXPECT_EQ(finish(), QStringList({"row 0=3", "row 1=3", "sound", "open " + files->dir.path()}))
         << "no report without failures";
 }
 
@@ -81,16 +74,16 @@ TEST_F(EndOfRunTest, AnAbortedRunPlaysNoSoundButStillOpensTheFolder)
     settings.PlaySound = true;
     startAndFinishFirst();
     view.abortAnswer = msgbox::mrNo;
-    ASSERT_TRUE(run.CloseQuery());
-    EXPECT_EQ(finish(), QStringList({"row 0=3", "row 1=4", "open " + files.dir.path()}));
+    ASSERT_TRUE(run->CloseQuery());
+    EXPECT_EQ(finish(), QStringList({"row 0=3", "row 1=4", "open " + files->dir.path()}));
 }
 
 TEST_F(EndOfRunTest, ARunWhoseEveryFileFailedShowsTheReportOnly)
 {
     settings.PlaySound = true;
     player.broken = true;
-    run.StartRun();
-    run.Finish();
+    run->StartRun();
+    run->Finish();
     EXPECT_EQ(finish(), QStringList({"row 0=0", "row 1=0", "report 2"}));
     EXPECT_EQ(report.ErrorCount(), 0) << "the report is emptied after it was shown";
 }
@@ -101,9 +94,9 @@ TEST_F(EndOfRunTest, SettingsSwitchTheActionsOff)
     settings.ShowErrorMessage = false;
     settings.OpenOutputFolder = false;
     player.broken = true;
-    run.StartRun();
+    run->StartRun();
     player.broken = false;
-    run.Finish();
+    run->Finish();
     EXPECT_EQ(finish(), QStringList({"row 0=0", "row 1=0"}));
     EXPECT_EQ(report.ErrorCount(), 2) << "an unshown report keeps its lines until the next run";
 }
@@ -112,15 +105,15 @@ TEST_F(EndOfRunTest, TheFolderOpensOnlyForAnOutputFolderRun)
 {
     settings.SpecifyOutputFolder = false;
     startAndFinishFirst();
-    run.Finish();
+    run->Finish();
     EXPECT_FALSE(finish().join(",").contains("open"));
 }
 
 TEST_F(EndOfRunTest, AMissingOutputFolderOpensTheHomeFolder)
 {
-    settings.OutputFolder = files.dir.filePath("gone");
+    settings.OutputFolder = files->dir.filePath("gone");
     startAndFinishFirst();
-    run.Finish();
+    run->Finish();
     EXPECT_EQ(finish().last(), "open " + QDir::homePath());
 }
 
@@ -128,7 +121,7 @@ TEST_F(EndOfRunTest, RowsThatAreGoneAreLeftAlone)
 {
     actions.rows.resize(1);
     startAndFinishFirst();
-    run.Finish();
+    run->Finish();
     EXPECT_EQ(finish().first(), "row 0=3");
     EXPECT_FALSE(actions.log.join(",").contains("row 1"));
 }

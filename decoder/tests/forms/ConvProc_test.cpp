@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -96,15 +97,14 @@ protected:
         ConfirmOvwrtForm = nullptr;
     }
 
-    // An entry for the MP3 file, its wave file in `waveFolder` (beside it when empty).
-    TFileParam& add(const QString& mp3, const QString& waveFolder = {})
+    // An entry for the MP3 file, its wave file beside it or in `outputFolder`.
+    TFileParam& add(const QString& mp3)
     {
         auto entry = std::make_unique<TFileParam>();
         entry->FullPath = mp3;
         entry->FileName = QFileInfo(mp3).fileName();
         const QString base = QFileInfo(mp3).completeBaseName() + ".WAV";
-        entry->WaveFile = waveFolder.isEmpty() ? QFileInfo(mp3).dir().filePath(base) : waveFolder + base;
-        entry->Index = int(entries.size());
+        entry->WaveFile = outputFolder ? *outputFolder + base : QFileInfo(mp3).dir().filePath(base);
         entries.push_back(std::move(entry));
         return *entries.back();
     }
@@ -122,7 +122,7 @@ protected:
             all.push_back(entry->State);
         return all;
     }
-    const ConversionRun& convert()
+    ConversionResult convert()
     {
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -135,9 +135,14 @@ protected:
         form.ShowRowState = [this](const TFileParam& entry) {
             rowStates << entry.FileName + "=" + StateTexts[size_t(entry.State)];
         };
-        return form.Execute(list(), report, overwritePrompt);
+        ConversionRequest request;
+        for (TFileParam* entry : list())
+            request.rows.push_back({entry, false});
+        request.outputFolder = outputFolder;
+        return form.Execute(request, report, overwritePrompt);
     }
     MpegTestFiles files;
+    std::optional<QString> outputFolder;
     TConfirmOvwrtForm confirm;
     OverwriteAnswers overwrite{confirm};
     TConvForm form;
@@ -170,11 +175,11 @@ TEST_F(ConvFormTest, ConvertsEveryFileToAWaveFileOfItsLength)
     const QString mono = files.mp3("mono.mp3", {"-m", "m", "--resample", "22.05", "-b", "64"}, 1.5);
     add(stereo);
     add(mono);
-    const ConversionRun& run = convert();
+    const ConversionResult run = convert();
 
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsDone}));
-    EXPECT_EQ(run.GetDoneCount(), 2);
-    EXPECT_FALSE(run.IsAborted());
+    EXPECT_EQ(run.doneCount, 2);
+    EXPECT_FALSE(run.aborted);
     EXPECT_TRUE(report.lines.isEmpty()) << report.lines.join("\n").toStdString();
     const std::vector<std::tuple<QString, int, int>> formats = {{stereo, 44100, 2}, {mono, 22050, 1}};
     for (size_t i = 0; i < formats.size(); ++i) {
@@ -228,8 +233,9 @@ TEST_F(ConvFormTest, TwoSourcesWithOneNameMeetInTheOutputFolder)
 {
     const QString out = files.folder() + "out/";
     QDir().mkpath(out);
-    const TFileParam& first = add(files.mp3("first/take.mp3", {"-b", "128"}, 1.0), out);
-    const TFileParam& second = add(files.mp3("second/take.mp3", {"-b", "128"}, 2.0), out);
+    outputFolder = out;
+    const TFileParam& first = add(files.mp3("first/take.mp3", {"-b", "128"}, 1.0));
+    const TFileParam& second = add(files.mp3("second/take.mp3", {"-b", "128"}, 2.0));
     ASSERT_EQ(entries[0]->WaveFile, entries[1]->WaveFile);
     // The second never writes over the first one's wave file, whatever is answered.
     const QString line = " '" + out + "take.WAV' is the wave file of '" + first.FullPath + "' in this run, '"
@@ -276,10 +282,10 @@ TEST_F(ConvFormTest, CancelAtTheQuestionEndsTheRunLikeAFinishedOne)
     add(files.mp3("c.mp3", {"-b", "128"}, 0.5));
     EntryFolder::write(entries[1]->WaveFile, "old");
     overwrite.answers = {{msgbox::mrCancel}};
-    const ConversionRun& run = convert();
+    const ConversionResult run = convert();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsIdle, fsIdle}));
-    EXPECT_FALSE(run.IsAborted());
-    EXPECT_EQ(run.GetDoneCount(), 1);
+    EXPECT_FALSE(run.aborted);
+    EXPECT_EQ(run.doneCount, 1);
     EXPECT_TRUE(boxes.isEmpty()) << "no abort question";
     EXPECT_FALSE(QFileInfo::exists(entries[2]->WaveFile));
 }
@@ -316,13 +322,12 @@ TEST_F(ConvFormTest, AbortThenYesDeletesExactlyThisRunsWaveFiles)
     abortAnswer = msgbox::mrYes;
     AbortWhileDecoding(form, current);
 
-    const ConversionRun& run = convert();
+    const ConversionResult run = convert();
     EXPECT_EQ(boxes, QStringList{"confirmation: \r\nYou are abort the conversion, Would you want delete all converted "
                                  "wave file(s)?\r\n"});
-    EXPECT_TRUE(run.IsAborted());
+    EXPECT_TRUE(run.aborted);
     EXPECT_EQ(states(), std::vector<int>({fsAbortDeleted, fsIdle, fsError, fsAbortDeleted, fsIdle}));
     EXPECT_EQ(rowStates, QStringList({"done.mp3=Abort", "current.mp3=Abort"}));
-    EXPECT_FALSE(run.IsDeletePending());
     EXPECT_FALSE(QFileInfo::exists(entries[0]->WaveFile));
     EXPECT_FALSE(QFileInfo::exists(entries[3]->WaveFile));
     EXPECT_EQ(EntryFolder::read(entries[1]->WaveFile), "not this run's");
@@ -340,8 +345,8 @@ TEST_F(ConvFormTest, AbortThenNoKeepsAValidPartialWaveFile)
     abortAnswer = msgbox::mrNo;
     AbortWhileDecoding(form, current);
 
-    const ConversionRun& run = convert();
-    EXPECT_TRUE(run.IsAborted());
+    const ConversionResult run = convert();
+    EXPECT_TRUE(run.aborted);
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsAborted, fsIdle}));
     EXPECT_EQ(rowStates, QStringList{"current.mp3=Abort"});
     const WaveCheck partial = WaveCheck::Of(entries[1]->WaveFile);
@@ -358,9 +363,9 @@ TEST_F(ConvFormTest, AbortThenCancelGoesOn)
     add(current);
     abortAnswer = msgbox::mrCancel;
     AbortWhileDecoding(form, current);
-    const ConversionRun& run = convert();
+    const ConversionResult run = convert();
     EXPECT_EQ(boxes.size(), 1);
-    EXPECT_FALSE(run.IsAborted());
+    EXPECT_FALSE(run.aborted);
     EXPECT_EQ(states(), std::vector<int>{fsDone});
     EXPECT_EQ(WaveCheck::Of(entries[0]->WaveFile).frames(), ReferenceFrames(current, files.folder()));
 }
@@ -398,20 +403,23 @@ TEST_F(ConvFormTest, FilesTheLibraryCantOpenOrDecodeFailAndTheRunGoesOn)
     }
     add(damaged);
     add(files.mp3("d.mp3", {"-b", "128"}, 0.5));
+    EntryFolder::write(entries[2]->WaveFile, "older");
+    overwritePrompt = false;
 
-    const ConversionRun& run = convert();
+    const ConversionResult run = convert();
     EXPECT_EQ(states(), std::vector<int>({fsDone, fsError, fsError, fsDone}));
     // The report's line, then the library's reason.
     ASSERT_EQ(report.lines.size(), 2);
     EXPECT_EQ(report.lines[0], "decoder error : " + entries[1]->FullPath + " (Cannot open \"" + entries[1]->FullPath
                                    + "\": no MPEG audio frame found)");
-    EXPECT_TRUE(report.lines[1].startsWith("decoder error : " + damaged + " (Cannot decode \"" + damaged + "\": "))
-        << report.lines[1].toStdString();
-    EXPECT_EQ(run.GetDoneCount(), 2);
+    // How far the decoding got, as a play time: the damage is in the middle of two seconds.
+    const QRegularExpression brokeOff("^decoder error : " + QRegularExpression::escape(damaged) + " \\(Cannot decode \""
+                                      + QRegularExpression::escape(damaged) + "\" after 0:0[01]\\.[0-9][0-9]: .+\\)$");
+    EXPECT_TRUE(brokeOff.match(report.lines[1]).hasMatch()) << report.lines[1].toStdString();
+    EXPECT_EQ(run.doneCount, 2);
     EXPECT_FALSE(QFileInfo::exists(entries[1]->WaveFile)) << "a wave file without a sample in it";
-    const WaveCheck decoded = WaveCheck::Of(entries[2]->WaveFile);
-    EXPECT_TRUE(decoded.sizesAgree()) << "what was decoded before the damage stays, as a valid file";
-    EXPECT_GT(decoded.frames(), 0);
+    EXPECT_EQ(EntryFolder::read(entries[2]->WaveFile), "older") << "a file that broke off replaces nothing";
+    EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList());
     EXPECT_TRUE(WaveCheck::Of(entries[3]->WaveFile).sizesAgree());
 }
 
@@ -431,14 +439,18 @@ TEST_F(ConvFormTest, AWaveFileInUseOrUnwritableFailsItsEntry)
     add(files.mp3("locked.mp3", {"-b", "128"}, 0.5));
     add(files.mp3("folder.mp3", {"-b", "128"}, 0.5));
     add(files.mp3("free.mp3", {"-b", "128"}, 0.5));
-    add(files.mp3("nofolder.mp3", {"-b", "128"}, 0.5), files.folder() + "missing/");
+    add(files.mp3("gone/nofolder.mp3", {"-b", "128"}, 0.5));
     overwritePrompt = false;
+    // The folder of the last file's wave file goes once the run is under way.
+    const auto removal = QObject::connect(form.XaudioPlayer, &TXaudioPlayer::OnNotifyInputState, &form,
+                                          [this] { QDir(files.folder() + "gone").removeRecursively(); });
     EntryFolder::write(entries[0]->WaveFile, "in use");
     const int held = ::open(QFile::encodeName(entries[0]->WaveFile).constData(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     QDir().mkdir(entries[1]->WaveFile);
 
     convert();
+    QObject::disconnect(removal);
     ::close(held);
     EXPECT_EQ(states(), std::vector<int>({fsError, fsError, fsDone, fsError}));
     const QString tail = "' can not be create, please checks whether the file in uses by other applications!";

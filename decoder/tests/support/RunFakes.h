@@ -1,9 +1,11 @@
 #pragma once
 // Stand-ins for the decoding library, the conversion window and the error report, recording what a
-// run does to them, and a folder of entries for runs to work on.
+// run does to them, a folder of entries for runs to work on, and a run over them made fresh.
 
+#include "conversion/BatchConversion.h"
 #include "conversion/ConversionRun.h"
 #include "conversion/ErrorReport.h"
+#include "conversion/OutputCheck.h"
 #include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
@@ -11,13 +13,27 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+// Records the run's calls; its Notify... calls are the library's events, for the file it was given
+// last unless another file's token is named.
 class FakePlayer : public ConversionPlayer {
 public:
+    void NotifyTo(ConversionEvents* to, int player) override
+    {
+        events = to;
+        index = player;
+    }
+    quint32 BeginFile() override
+    {
+        if (broken)
+            throw XaudioError("library not loaded");
+        return ++lastFile;
+    }
     void OutputOpen(const QString& name, bool tags) override
     {
         call("OutputOpen " + name + (tags ? "" : " without tags"));
@@ -27,10 +43,44 @@ public:
     void Pause() override { call("Pause"); }
     void Stop() override { call("Stop"); }
     void InputClose() override { call("InputClose"); }
-    void OutputClose() override { call("OutputClose"); }
+    void OutputClose() override
+    {
+        call("OutputClose");
+        closesAsked.push_back(lastFile);
+    }
+
+    void NotifyPlayerState(int state, quint32 file = 0) { events->NotifyPlayerState(state, index, of(file)); }
+    void NotifyInputState(int state, quint32 file = 0) { events->NotifyInputState(state, index, of(file)); }
+    void NotifyInputPosition(quint32 offset, quint32 range, quint32 file = 0)
+    {
+        events->NotifyInputPosition(offset, range, index, of(file));
+    }
+    void NotifyError(const QString& reason = {}, quint32 file = 0) { events->NotifyError(reason, index, of(file)); }
+    void NotifyInputDecoded(quint64 frames, quint32 blockAlign, quint32 file = 0)
+    {
+        events->NotifyInputDecoded(frames, blockAlign, index, of(file));
+    }
+    // The next output close asked for is told, with the file it was asked for.
+    void NotifyOutputState(int state)
+    {
+        quint32 file = lastFile;
+        if (!closesAsked.empty()) {
+            file = closesAsked.front();
+            closesAsked.pop_front();
+        }
+        events->NotifyOutputState(state, index, file);
+    }
+    // The input opens and plays to its end.
+    void PlayToEnd()
+    {
+        NotifyInputState(XA_INPUT_OPENED);
+        NotifyPlayerState(XA_PLAYER_PLAYING);
+        NotifyPlayerState(XA_PLAYER_EOF);
+    }
 
     QStringList calls;
     bool broken = false; // every call throws, as while the library can't be used
+    quint32 lastFile = 0; // the token of the file begun last
 
 private:
     void call(const QString& what)
@@ -39,10 +89,38 @@ private:
         if (broken)
             throw XaudioError("library not loaded");
     }
+    quint32 of(quint32 file) const { return file ? file : lastFile; }
+
+    ConversionEvents* events = nullptr;
+    int index = 0;
+    std::deque<quint32> closesAsked;
 };
 
-class FakeView : public ConversionView {
+// Finds every output whole: the seconds of `frames` at 44.1 kHz.
+class AcceptingCheck : public OutputCheck {
 public:
+    std::optional<VerifiedWave> Check(const QString& waveFile, quint64 frames, quint32, QString&) const override
+    {
+        checked << waveFile;
+        return VerifiedWave{double(frames) / 44100};
+    }
+    mutable QStringList checked;
+};
+
+class FakeView : public ConversionFace {
+public:
+    bool ConfirmCreateFolder(const QString& question) override
+    {
+        folderQuestions << question;
+        return createFolder;
+    }
+    void FolderNotCreated(const QString& failure) override { folderFailures << failure; }
+    void JobsLimited(const JobLimit& limit) override { jobsLimited.push_back(limit); }
+    void ConversionOver(const ConversionResult& result) override
+    {
+        ++conversionsOver;
+        lastResult = result;
+    }
     void ShowFile(const TFileParam& entry, int number, int count) override
     {
         shownFiles << QStringLiteral("%1 of %2: %3").arg(number).arg(count).arg(entry.FileName);
@@ -88,6 +166,12 @@ public:
     QStringList entryStates;
     int closesScheduled = 0;
     QStringList settled; // "2 b.mp3=3": number, name and state, as told
+    bool createFolder = true;
+    QStringList folderQuestions;
+    QStringList folderFailures;
+    std::vector<JobLimit> jobsLimited;
+    int conversionsOver = 0;
+    ConversionResult lastResult;
 };
 
 // Entries named a.mp3, b.mp3 ... in a temporary folder, each with its wave file beside it.
@@ -129,4 +213,40 @@ public:
 
     QTemporaryDir dir;
     std::vector<std::unique_ptr<TFileParam>> entries;
+};
+
+// A run over a fresh folder of entries on up to three recording players, the first one `player`.
+class RunFixture {
+public:
+    EntryFolder& make(int count, int playerCount = 1, RunOptions options = {})
+    {
+        run.reset();
+        files = std::make_unique<EntryFolder>(count);
+        remake(playerCount, options);
+        return *files;
+    }
+    // A new run over the same entries (as they are now).
+    void remake(int playerCount = 1, RunOptions options = {})
+    {
+        run.reset(); // before the next one is wired to the players
+        std::vector<ConversionPlayer*> used;
+        for (int i = 0; i < playerCount; ++i)
+            used.push_back(&players[size_t(i)]);
+        run = std::make_unique<ConversionRun>(files->list(), used, view, report, overwritePrompt, options);
+    }
+    std::vector<int> states() const
+    {
+        std::vector<int> all;
+        for (const auto& entry : files->entries)
+            all.push_back(entry->State);
+        return all;
+    }
+
+    std::array<FakePlayer, 3> players;
+    FakePlayer& player = players[0];
+    FakeView view;
+    ErrorLines report;
+    bool overwritePrompt = true;
+    std::unique_ptr<EntryFolder> files;
+    std::unique_ptr<ConversionRun> run;
 };
