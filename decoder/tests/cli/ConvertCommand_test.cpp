@@ -442,6 +442,79 @@ TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
     EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList()) << "a temporary file is left";
 }
 
+TEST_F(ConvertCommandTest, ADecodeThatBreaksOffPutsNothingAtItsWaveNameAndSaysHowFarItGot)
+{
+    // Three frames of 384 bytes (128 kbit/s at 48 kHz, no padding, no header frame), then 100 kB of
+    // noise that the decoder gives up on.
+    const QString good = files.mp3("good.mp3", {"-b", "128", "-t", "--resample", "48"}, 1.0);
+    QByteArray bytes = EntryFolder::read(good).left(3 * 384);
+    quint32 noise = 7;
+    while (bytes.size() < 3 * 384 + 100000) {
+        noise = noise * 1664525u + 1013904223u;
+        bytes += char(noise >> 24);
+    }
+    const QString garbage = files.text("garbage.mp3", bytes);
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "over an older wave file" : "no wave file before");
+        if (older)
+            EntryFolder::write(waveOf(garbage), "older");
+        EXPECT_EQ(run({"--overwrite", garbage}), 1) << output.toStdString();
+        const QRegularExpression line("^decoder error : " + QRegularExpression::escape(garbage)
+                                      + " \\(Cannot decode \"" + QRegularExpression::escape(garbage)
+                                      + "\" after 0:00\\.0[5-9]: .+\\)$");
+        EXPECT_EQ(lines().filter(line).size(), 1) << output.toStdString();
+        EXPECT_TRUE(lines().contains("File 1 of 1.   0% " + garbage + " -> " + waveOf(garbage) + ": failed"))
+            << output.toStdString();
+        if (older) {
+            EXPECT_EQ(EntryFolder::read(waveOf(garbage)), "older");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(waveOf(garbage)));
+        }
+        EXPECT_EQ(QDir(files.folder()).entryList({"*.part"}, QDir::Files), QStringList());
+    }
+}
+
+TEST_F(ConvertCommandTest, AnInputOfTheRunIsNeverReplacedByAnOutputOfIt)
+{
+    const QString mp3Data = mp3("y.mp3");
+    const QString y = files.copy(mp3Data, "y.WAV"); // MPEG audio under a wave file's name
+    const QByteArray before = EntryFolder::read(y);
+    for (const QStringList& order : {QStringList{y, mp3Data}, QStringList{mp3Data, y}}) {
+        EXPECT_EQ(run(QStringList{"--overwrite"} + order), 1) << output.toStdString();
+        EXPECT_TRUE(lines().contains(" '" + y + "' is the MPEG file itself, it can not be overwritten!"))
+            << output.toStdString();
+        EXPECT_TRUE(lines().contains(" '" + y + "' is an MPEG file of this run, '" + mp3Data
+                                     + "' can not be converted to it!"))
+            << output.toStdString();
+        EXPECT_EQ(lines().last(), "0 done, 0 skipped, 2 failed.");
+        EXPECT_TRUE(EntryFolder::read(y) == before) << "the input is gone";
+    }
+}
+
+TEST_F(ConvertCommandTest, WithSixtyFourOpenFilesAThousandJobsConvertThreeHundredFiles)
+{
+    const QString first = files.mp3("tree/f0.mp3", {"-b", "128"}, 0.1);
+    for (int i = 1; i < 300; ++i)
+        files.copy(first, QString("tree/f%1.mp3").arg(i));
+    const QString out = files.path("out");
+    brisko.setChildProcessModifier([] {
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    EXPECT_EQ(run({"--jobs", "1000", "--output-folder", out, files.path("tree")}), 0) << output.toStdString();
+    EXPECT_EQ(lines().last(), "300 done, 0 skipped, 0 failed.") << output.toStdString();
+    const QStringList told = lines().filter(QRegularExpression("^brisko: decoding [0-9]+ files at once, not 1000: "
+                                                               "the process may open 64 files \\(ulimit -n\\)\\.$"));
+    EXPECT_EQ(told.size(), 1) << output.toStdString();
+    const qint64 frames = WaveCheck::Of(out + "/f0.WAV").frames();
+    EXPECT_GT(frames, 0);
+    for (int i = 0; i < 300; ++i) {
+        const WaveCheck wave = WaveCheck::Of(out + QString("/f%1.WAV").arg(i));
+        ASSERT_TRUE(wave.sizesAgree()) << i;
+        ASSERT_EQ(wave.frames(), frames) << i;
+    }
+}
+
 // The tags as ffprobe reads them from a wave file.
 QMap<QString, QString> FfprobeTags(const QString& wave)
 {

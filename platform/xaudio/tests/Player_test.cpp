@@ -229,6 +229,27 @@ TEST(Player, UnusableInputsAreErrorsAndThePlayerGoesOn)
     EXPECT_TRUE(harness.convert(stream, dir.filePath("good.wav").toStdString()));
 }
 
+TEST(Player, NotificationsCarryTheTagOfTheMessagesTheyFollowFrom)
+{
+    QTemporaryDir dir;
+    const std::string stream = makeStream(recipe("mono"), dir.path().toStdString());
+    PlayerHarness harness;
+    harness.send(XA_MSG_INPUT_OPEN, dir.filePath("missing.mp3").toStdString()); // untagged: 0
+    harness.send(XA_MSG_SET_TAG, {}, 7);
+    harness.send(XA_MSG_INPUT_OPEN, dir.filePath("gone.mp3").toStdString());
+    harness.send(XA_MSG_SET_TAG, {}, 8);
+    ASSERT_TRUE(harness.convert(stream, dir.filePath("out.wav").toStdString()));
+    const std::vector<Notice> errors = harness.notices(XA_NOTIFY_ERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].n.tag, 0u);
+    EXPECT_EQ(errors[1].n.tag, 7u);
+    std::vector<Notice> rest = harness.notices();
+    std::erase_if(rest, [](const Notice& notice) { return notice.n.code == XA_NOTIFY_ERROR; });
+    ASSERT_FALSE(rest.empty());
+    for (const Notice& notice : rest)
+        EXPECT_EQ(notice.n.tag, 8u) << notice.n.code;
+}
+
 TEST(Player, OutputThatCannotBeCreatedIsAnErrorAndNothingPlays)
 {
     QTemporaryDir dir;
