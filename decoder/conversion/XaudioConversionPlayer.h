@@ -27,7 +27,8 @@ public:
         this->index = index;
     }
     quint32 BeginFile() override { return player.NewNotificationTag(); }
-    void OutputOpen(const QString& name, bool tags) override { player.OutputOpen(name, tags); }
+    // A failed file puts nothing at its wave file's name: one whose decoding breaks off is given up.
+    void OutputOpen(const QString& name, bool tags) override { player.OutputOpen(name, tags, true); }
     void InputOpen(const QString& name) override { player.InputOpen(name); }
     void Play() override { player.Play(); }
     void Pause() override { player.Pause(); }

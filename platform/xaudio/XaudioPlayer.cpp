@@ -188,9 +188,9 @@ void TXaudioPlayer::InputSeek(quint32 offset, quint32 range)
 {
     send(XA_MSG_INPUT_SEEK, {}, offset, range);
 }
-void TXaudioPlayer::OutputOpen(const QString& name, bool tags)
+void TXaudioPlayer::OutputOpen(const QString& name, bool tags, bool wholeOnly)
 {
-    send(XA_MSG_OUTPUT_OPEN, name, tags ? 0 : XA_OUTPUT_NO_TAGS);
+    send(XA_MSG_OUTPUT_OPEN, name, (tags ? 0 : XA_OUTPUT_NO_TAGS) | (wholeOnly ? XA_OUTPUT_WHOLE_ONLY : 0));
 }
 void TXaudioPlayer::OutputClose()
 {

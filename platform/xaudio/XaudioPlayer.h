@@ -36,8 +36,9 @@ public:
     void InputOpen(const QString& name);
     void InputClose();
     void InputSeek(quint32 offset, quint32 range);
-    // "wav:" + path, or empty for the sound card; a WAVE file carries the input's tags unless `tags` is false.
-    void OutputOpen(const QString& name, bool tags = true);
+    // "wav:" + path, or empty for the sound card; a WAVE file carries the input's tags unless `tags` is
+    // false, and with `wholeOnly` one whose input breaks off is given up instead of put in place.
+    void OutputOpen(const QString& name, bool tags = true, bool wholeOnly = false);
     void OutputClose();
     void OutputReset();
     void Play();

@@ -48,6 +48,8 @@ enum xa_message_code {
 
 /* Flags of XA_MSG_OUTPUT_OPEN. */
 #define XA_OUTPUT_NO_TAGS 1 /* a WAVE file without the tags of its input (by default it carries them) */
+#define XA_OUTPUT_WHOLE_ONLY 2 /* a WAVE file whose input breaks off (can't be decoded to its end) is given up,
+                                  its path keeping what it had; by default what was decoded is put in place */
 
 typedef struct xa_control_message {
     int code;

@@ -235,6 +235,7 @@ void Player::openOutput(const std::string& name, unsigned flags)
     defaultOutput_ = false;
     outputOpenFailed_ = !output_;
     outputTakesTags_ = !(flags & XA_OUTPUT_NO_TAGS);
+    outputWholeOnly_ = (flags & XA_OUTPUT_WHOLE_ONLY) != 0;
     if (!output_) {
         leavePlaying();
         notifyError("Cannot open the output: " + error + ".");
@@ -305,9 +306,10 @@ void Player::decodeFrame()
         break;
     case MpegInput::Result::End: endOfInput(); break;
     case MpegInput::Result::Error:
-        // A WAVE file of an input that broke off is given up; the input ends here, so that whoever
-        // waits for its end isn't left waiting. The text tells how far the decoding got.
-        output_->abandonInput();
+        // What was decoded stays unless only whole files are wanted; the input ends here, so that
+        // whoever waits for its end isn't left waiting. The text tells how far the decoding got.
+        if (outputWholeOnly_)
+            output_->abandonInput();
         notifyError("Cannot decode \"" + inputPath_ + "\" after " + playTime(input_->centiseconds()) + ": " + error
                     + ".");
         endOfInput();

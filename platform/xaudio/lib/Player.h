@@ -74,6 +74,7 @@ private:
     std::unique_ptr<PcmOutput> output_;
     bool outputOpenFailed_ = false;
     bool outputTakesTags_ = false;
+    bool outputWholeOnly_ = false; // XA_OUTPUT_WHOLE_ONLY
     unsigned long long decodedBytes_ = 0; // of the input, given to the output
     bool defaultOutput_ = false;          // output_ is the sound card that Play opened, not one asked for
     int state_ = XA_PLAYER_STOPPED;

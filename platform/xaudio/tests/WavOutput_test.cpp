@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,19 +185,46 @@ TEST(FormatChange, KeepsFirstFormatAndEveryPart)
     EXPECT_TRUE(wav.compare(44, part1.size(), part1) == 0) << "the first part is not decoded as on its own";
 }
 
-// A stream damaged in the middle is decoded as the reference does it: the damaged frames are
-// skipped and decoding resynchronises.
-TEST(DamagedStream, ResynchronisesAsReference)
+// A stream of the recipe, damaged in the middle by 3000 bytes of noise.
+std::string damagedStream(const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
     const std::string stream = makeStream(recipe("cbr"), dir.path().toStdString());
     std::string bytes = readFile(stream);
     for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000; ++i)
         bytes[i] = static_cast<char>(i * 7919 % 251);
     const std::string damaged = dir.filePath("damaged.mp3").toStdString();
     QFile out(QString::fromStdString(damaged));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    out.close();
-    expectSameAsReference(damaged, dir);
+    return damaged;
+}
+
+// A stream damaged in the middle is decoded as the reference does it: the damaged frames are
+// skipped and decoding resynchronises.
+TEST(DamagedStream, ResynchronisesAsReference)
+{
+    QTemporaryDir dir;
+    expectSameAsReference(damagedStream(dir), dir);
+}
+
+// Asked for whole files only, a file whose input breaks off is given up: the path keeps what it
+// had, and the error tells how far the decoding got.
+TEST(DamagedStream, AWholeFileOnlyOutputIsGivenUpWhenTheInputBreaksOff)
+{
+    QTemporaryDir dir;
+    const std::string damaged = damagedStream(dir);
+    const std::string wav = dir.filePath("out.wav").toStdString();
+    std::ofstream(wav, std::ios::binary) << "older";
+    PlayerHarness harness;
+    harness.send(XA_MSG_OUTPUT_OPEN, "wav:" + wav, XA_OUTPUT_WHOLE_ONLY);
+    harness.send(XA_MSG_INPUT_OPEN, damaged);
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
+    harness.send(XA_MSG_OUTPUT_CLOSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+    const std::vector<Notice> errors = harness.notices(XA_NOTIFY_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find("Cannot decode \"" + damaged + "\" after 0:0"), std::string::npos) << errors[0].text;
+    EXPECT_EQ(readFile(wav), "older");
+    EXPECT_FALSE(std::filesystem::exists(wav + ".part"));
 }
