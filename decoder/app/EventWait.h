@@ -1,7 +1,0 @@
-#pragma once
-// Waiting for a library event with the event loop running, so windows stay responsive.
-
-#include <functional>
-
-// Processes events until `done` holds or `limitMs` has passed; returns whether `done` held.
-bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs);
