@@ -41,7 +41,6 @@ bool BatchConversion::Plan()
     }
     ConversionResult nothing;
     nothing.plan = *planned;
-    nothing.leftOut = request.leftOut;
     Conclude(std::move(nothing));
     return false;
 }
@@ -50,6 +49,10 @@ void BatchConversion::Start()
 {
     if (run || over || !Plan())
         return;
+    if (interrupted) { // stopped before it started: nothing is converted
+        Conclude(UnstartedResult(runList));
+        return;
+    }
     const int asked = request.jobs > 0 ? request.jobs : QThread::idealThreadCount();
     const JobLimit limit =
         LimitJobs(asked, int64_t(runList.size()), QThread::idealThreadCount(), FreeFileDescriptors(), OpenFileLimit());
@@ -61,17 +64,7 @@ void BatchConversion::Start()
         list.push_back(players.back().get());
     }
     run = std::make_unique<ConversionRun>(runList, std::move(list), face, report, overwritePrompt, request.options);
-    run->WhenClosed([this] {
-        ConversionResult outcome = ResultOf(*run);
-        outcome.leftOut = request.leftOut;
-        Conclude(std::move(outcome));
-    });
-    if (interrupted) {
-        // Stopped before it started: nothing is converted, every entry stays as it was.
-        run->Finish();
-        run->Close();
-        return;
-    }
+    run->WhenClosed([this] { Conclude(ResultOf(*run)); });
     run->StartRun();
 }
 
@@ -91,11 +84,7 @@ void BatchConversion::Close()
     if (run) {
         run->Close();
     } else if (!over && Plan()) { // closed before it started
-        ConversionResult nothing;
-        nothing.plan = PlanOutcome::Ready;
-        nothing.runList = runList;
-        nothing.leftOut = request.leftOut;
-        Conclude(std::move(nothing));
+        Conclude(UnstartedResult(runList));
     }
 }
 
@@ -114,6 +103,7 @@ void BatchConversion::Conclude(ConversionResult outcome)
 {
     over = true;
     result = std::move(outcome);
+    result.leftOut = request.leftOut;
     result.interrupted = interrupted;
     face.ConversionOver(result);
 }

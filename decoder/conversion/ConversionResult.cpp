@@ -23,15 +23,22 @@ int ConversionResult::Count(FileRecord::Status status) const
     return int(std::count_if(files.begin(), files.end(), [status](const FileRecord& file) { return file.status == status; }));
 }
 
-ConversionResult ResultOf(const ConversionRun& run)
+ConversionResult UnstartedResult(const std::vector<TFileParam*>& runList)
 {
     ConversionResult result;
     result.plan = PlanOutcome::Ready;
-    result.runList = run.GetRunList();
+    result.runList = runList;
+    for (const TFileParam* entry : runList)
+        result.files.push_back({entry->FullPath, entry->WaveFile, StatusOf(entry->State), QString(), 0});
+    return result;
+}
+
+ConversionResult ResultOf(const ConversionRun& run)
+{
+    ConversionResult result = UnstartedResult(run.GetRunList());
     for (int32_t index = 0; index < run.GetRunCount(); ++index) {
-        const TFileParam& entry = *result.runList[size_t(index)];
-        result.files.push_back({entry.FullPath, entry.WaveFile, StatusOf(entry.State), run.Told().Reason(index),
-                                run.Told().Seconds(index)});
+        result.files[size_t(index)].reason = run.Told().Reason(index);
+        result.files[size_t(index)].seconds = run.Told().Seconds(index);
     }
     result.startedCount = run.GetStartedCount();
     result.doneCount = run.GetDoneCount();

@@ -42,3 +42,5 @@ struct ConversionResult {
 
 // The result of a run that is over and closed.
 ConversionResult ResultOf(const ConversionRun& run);
+// The result of a run that never started: its entries as they are.
+ConversionResult UnstartedResult(const std::vector<TFileParam*>& runList);
