@@ -3,8 +3,9 @@
 # (CBR, VBR, mono, MPEG 2, Layer II, Layer I) against `mpg123 -w` run on them one after the other and
 # against `xargs -P CORES mpg123 -w` (what a user would pick), by turns in one go. Prints the median
 # times and the ratios (targets: brisko at least 0.7 x CORES faster than one after the other, and no
-# slower than xargs), and brisko's peak memory with one job for a 1-minute and a 10-minute file (it
-# should not grow with the file).
+# slower than xargs), brisko's peak memory with one job for a 1-minute and a 10-minute file (it
+# should not grow with the file), and its peak memory for the folder with `--jobs 100000` against the
+# default jobs (at most twice as much: the jobs are lowered to what helps).
 # Usage: batch-vs-mpg123.sh [BRISKO] (default: build/bin/brisko). ROUNDS=3 sets the turns, FILES=100
 # the files, JOBS the cores, WORK a folder to work in (default: a new one in /tmp; a tmpfs folder
 # such as /dev/shm/x measures without the disk).
@@ -107,6 +108,11 @@ for ((r = 0; r < 10; r++)); do cat "$work/mem/one.mp3"; done >"$work/mem/ten.mp3
 rm -f "$work/mem/one.wav"
 rss_one=$(measure "$brisko" --convert --jobs 1 --overwrite "$work/mem/one.mp3" | cut -d' ' -f2)
 rss_ten=$(measure "$brisko" --convert --jobs 1 --overwrite "$work/mem/ten.mp3" | cut -d' ' -f2)
+fresh
+rss_default=$(measure "$brisko" --convert --overwrite --output-folder "$work/out" "$src" | cut -d' ' -f2)
+fresh
+rss_many=$(measure "$brisko" --convert --jobs 100000 --overwrite --output-folder "$work/out" "$src" | cut -d' ' -f2)
+rm -rf "$work/out"
 
 echo "$count files of 2 to 4 minutes (CBR, VBR, mono, MPEG 2, Layer II, Layer I) in $(df -P "$work" | awk 'NR == 2 { print $1 }'), $jobs jobs, median of $rounds runs each"
 printf '  brisko --convert --jobs %-3s %8.2f s\n' "$jobs" "$brisko_time"
@@ -115,9 +121,12 @@ printf '  mpg123 -w one after another %8.2f s\n' "$seq_time"
 echo "  speed-up over one after another: $speedup (target >= $target)"
 echo "  time ratio brisko/xargs: $vs_xargs (target <= 1.0)"
 echo "brisko peak memory with one job (max RSS): 1 minute $rss_one kB, 10 minutes $rss_ten kB"
+echo "brisko peak memory of the folder (max RSS): default jobs $rss_default kB, --jobs 100000 $rss_many kB"
 
 status=0
 awk -v s="$speedup" -v t="$target" 'BEGIN { exit !(s >= t) }' || { echo "speed-up below target"; status=1; }
 awk -v r="$vs_xargs" 'BEGIN { exit !(r <= 1.0) }' || { echo "slower than the xargs peer"; status=1; }
 awk -v a="$rss_one" -v b="$rss_ten" 'BEGIN { exit !(b <= a * 1.10 + 2048) }' || { echo "memory grows with the file"; status=1; }
+awk -v a="$rss_default" -v b="$rss_many" 'BEGIN { exit !(b <= 2 * a) }' || {
+  echo "--jobs 100000 takes more than twice the default's memory"; status=1; }
 exit $status

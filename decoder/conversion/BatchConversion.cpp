@@ -6,104 +6,104 @@
 
 BatchConversion::BatchConversion(ConversionRequest request, PlayerFactory players, ConversionFace& face,
                                  ErrorReport& report, bool& overwritePrompt)
-    : request(std::move(request))
-    , makePlayer(std::move(players))
-    , face(face)
-    , report(report)
-    , overwritePrompt(overwritePrompt)
+    : Request(std::move(request))
+    , MakePlayer(std::move(players))
+    , Face(face)
+    , Report(report)
+    , OverwritePrompt(overwritePrompt)
 {
 }
 
 // The run goes before its players.
 BatchConversion::~BatchConversion()
 {
-    run.reset();
+    Run.reset();
 }
 
 bool BatchConversion::Plan()
 {
-    if (planned)
-        return *planned == PlanOutcome::Ready;
-    runList = CollectRunList(request.rows);
-    planned = runList.empty() ? PlanOutcome::Empty : PlanOutcome::Ready;
-    if (request.outputFolder && !runList.empty()) {
+    if (Planned)
+        return *Planned == PlanOutcome::Ready;
+    RunList = CollectRunList(Request.rows);
+    Planned = RunList.empty() ? PlanOutcome::Empty : PlanOutcome::Ready;
+    if (Request.outputFolder && !RunList.empty()) {
         const FolderCheck check = PrepareOutputFolder(
-            *request.outputFolder, [this](const QString& question) { return face.ConfirmCreateFolder(question); },
-            [this](const QString& failure) { face.FolderNotCreated(failure); });
+            *Request.outputFolder, [this](const QString& question) { return Face.ConfirmCreateFolder(question); },
+            [this](const QString& failure) { Face.FolderNotCreated(failure); });
         if (check != FolderCheck::Ready)
-            planned = check == FolderCheck::Declined ? PlanOutcome::FolderDeclined : PlanOutcome::FolderFailed;
+            Planned = check == FolderCheck::Declined ? PlanOutcome::FolderDeclined : PlanOutcome::FolderFailed;
     }
-    if (*planned == PlanOutcome::Ready) {
-        AssignWaveFiles(runList, request.outputFolder.has_value(), request.outputFolder.value_or(QString()));
-        if (request.outputFolder)
-            MirrorFolderTrees(runList, request.subfolders, *request.outputFolder, request.leftOut);
+    if (*Planned == PlanOutcome::Ready) {
+        AssignWaveFiles(RunList, Request.outputFolder.has_value(), Request.outputFolder.value_or(QString()));
+        if (Request.outputFolder)
+            MirrorFolderTrees(RunList, Request.subfolders, *Request.outputFolder, Request.leftOut);
         return true;
     }
     ConversionResult nothing;
-    nothing.plan = *planned;
+    nothing.plan = *Planned;
     Conclude(std::move(nothing));
     return false;
 }
 
 void BatchConversion::Start()
 {
-    if (run || over || !Plan())
+    if (Run || Over || !Plan())
         return;
-    if (interrupted) { // stopped before it started: nothing is converted
-        Conclude(UnstartedResult(runList));
+    if (Interrupted) { // stopped before it started: nothing is converted
+        Conclude(UnstartedResult(RunList));
         return;
     }
-    const int asked = request.jobs > 0 ? request.jobs : QThread::idealThreadCount();
+    const int asked = Request.jobs > 0 ? Request.jobs : QThread::idealThreadCount();
     const JobLimit limit =
-        LimitJobs(asked, int64_t(runList.size()), QThread::idealThreadCount(), FreeFileDescriptors(), OpenFileLimit());
+        LimitJobs(asked, int64_t(RunList.size()), QThread::idealThreadCount(), FreeFileDescriptors(), OpenFileLimit());
     if (limit.bound == JobLimit::Cores || limit.bound == JobLimit::OpenFiles)
-        face.JobsLimited(limit);
+        Face.JobsLimited(limit);
     std::vector<ConversionPlayer*> list;
     for (int job = 0; job < limit.jobs; ++job) {
-        players.push_back(makePlayer());
-        list.push_back(players.back().get());
+        Players.push_back(MakePlayer());
+        list.push_back(Players.back().get());
     }
-    run = std::make_unique<ConversionRun>(runList, std::move(list), face, report, overwritePrompt, request.options);
-    run->WhenClosed([this] { Conclude(ResultOf(*run)); });
-    run->StartRun();
+    Run = std::make_unique<ConversionRun>(RunList, std::move(list), Face, Report, OverwritePrompt, Request.options);
+    Run->WhenClosed([this] { Conclude(ResultOf(*Run)); });
+    Run->StartRun();
 }
 
 bool BatchConversion::CloseQuery()
 {
-    return !run || run->CloseQuery();
+    return !Run || Run->CloseQuery();
 }
 
 void BatchConversion::Finish()
 {
-    if (run)
-        run->Finish();
+    if (Run)
+        Run->Finish();
 }
 
 void BatchConversion::Close()
 {
-    if (run) {
-        run->Close();
-    } else if (!over && Plan()) { // closed before it started
-        Conclude(UnstartedResult(runList));
+    if (Run) {
+        Run->Close();
+    } else if (!Over && Plan()) { // closed before it started
+        Conclude(UnstartedResult(RunList));
     }
 }
 
 void BatchConversion::Interrupt()
 {
-    if (over || interrupted || (run && run->IsFinishing()))
+    if (Over || Interrupted || (Run && Run->IsFinishing()))
         return;
-    interrupted = true;
-    if (!run)
+    Interrupted = true;
+    if (!Run)
         return; // planning: the run won't start
-    run->CloseQuery(); // the face's abort question: the command line keeps what was written
-    run->Close();
+    Run->CloseQuery(); // the face's abort question: the command line keeps what was written
+    Run->Close();
 }
 
 void BatchConversion::Conclude(ConversionResult outcome)
 {
-    over = true;
-    result = std::move(outcome);
-    result.leftOut = request.leftOut;
-    result.interrupted = interrupted;
-    face.ConversionOver(result);
+    Over = true;
+    Outcome = std::move(outcome);
+    Outcome.leftOut = Request.leftOut;
+    Outcome.interrupted = Interrupted;
+    Face.ConversionOver(Outcome);
 }

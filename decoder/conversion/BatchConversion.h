@@ -63,28 +63,28 @@ public:
     bool CloseQuery();
     void Finish();
     void Close();
-    bool CloseDeferred() const { return run && run->CloseDeferred(); }
+    bool CloseDeferred() const { return Run && Run->CloseDeferred(); }
 
     // A stop signal: nothing more starts, the files under way stop and are kept as far as they
     // got. After the last file has ended it changes nothing.
     void Interrupt();
-    bool IsOver() const { return over; }
-    const ConversionResult& Result() const { return result; }
+    bool IsOver() const { return Over; }
+    const ConversionResult& Result() const { return Outcome; }
 
 private:
     void Conclude(ConversionResult outcome);
 
-    ConversionRequest request;
-    PlayerFactory makePlayer;
-    ConversionFace& face;
-    ErrorReport& report;
-    bool& overwritePrompt;
+    ConversionRequest Request;
+    PlayerFactory MakePlayer;
+    ConversionFace& Face;
+    ErrorReport& Report;
+    bool& OverwritePrompt;
 
-    std::optional<PlanOutcome> planned;
-    std::vector<TFileParam*> runList;
-    std::vector<std::unique_ptr<ConversionPlayer>> players;
-    std::unique_ptr<ConversionRun> run;
-    bool interrupted = false;
-    bool over = false;
-    ConversionResult result;
+    std::optional<PlanOutcome> Planned;
+    std::vector<TFileParam*> RunList;
+    std::vector<std::unique_ptr<ConversionPlayer>> Players;
+    std::unique_ptr<ConversionRun> Run;
+    bool Interrupted = false;
+    bool Over = false;
+    ConversionResult Outcome;
 };

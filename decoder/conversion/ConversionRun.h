@@ -95,7 +95,7 @@ public:
     int32_t GetRunCount() const { return RunCount; }
     int32_t GetNextIndex() const { return NextIndex; }
     int32_t GetCurrentIndex() const { return CurrentIndex; }
-    int32_t GetLastAnswer() const { return Policy.LastAnswer(); }
+    int32_t GetLastAnswer() const { return Policy.GetLastAnswer(); }
     int32_t GetStartedCount() const { return StartedCount; }
     int32_t GetDoneCount() const { return DoneCount; }
     // A started file is between its start and its end of input (or error).

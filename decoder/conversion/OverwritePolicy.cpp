@@ -46,29 +46,29 @@ QString WaveFileKey(const QString& path)
 } // namespace
 
 OverwritePolicy::OverwritePolicy(const std::vector<TFileParam*>& entries, ConversionView& view, bool& overwritePrompt)
-    : view(view)
-    , overwritePrompt(overwritePrompt)
+    : View(view)
+    , OverwritePrompt(overwritePrompt)
 {
     for (const TFileParam* entry : entries)
         if (const auto identity = FileIdentity(entry->FullPath))
-            inputs.insert(*identity);
+            Inputs.insert(*identity);
 }
 
 OverwritePolicy::Decision OverwritePolicy::Decide(const TFileParam& entry)
 {
-    if (const auto earlier = written.find(WaveFileKey(entry.WaveFile)); earlier != written.end())
+    if (const auto earlier = WrittenWaves.find(WaveFileKey(entry.WaveFile)); earlier != WrittenWaves.end())
         return {Decision::Refuse, " '" + entry.WaveFile + "' is the wave file of '" + earlier->second->FullPath
                                       + "' in this run, '" + entry.FullPath + "' can not be converted to it!"};
     if (FileExists(entry.WaveFile)) {
         const auto wave = FileIdentity(entry.WaveFile);
         if (wave && wave == FileIdentity(entry.FullPath))
             return {Decision::Refuse, " '" + entry.WaveFile + "' is the MPEG file itself, it can not be overwritten!"};
-        if (wave && inputs.contains(*wave))
+        if (wave && Inputs.contains(*wave))
             return {Decision::Refuse, " '" + entry.WaveFile + "' is an MPEG file of this run, '" + entry.FullPath
                                           + "' can not be converted to it!"};
-        if (overwritePrompt) {
+        if (OverwritePrompt) {
             const int answer = AskOverwrite(entry.WaveFile);
-            lastAnswer = answer;
+            LastAnswer = answer;
             if (answer == msgbox::mrCancel)
                 return {Decision::Cancel, {}};
             if (answer != msgbox::mrYes && answer != msgbox::mrYesToAll)
@@ -84,15 +84,15 @@ OverwritePolicy::Decision OverwritePolicy::Decide(const TFileParam& entry)
 
 void OverwritePolicy::Written(const TFileParam& entry)
 {
-    written.emplace(WaveFileKey(entry.WaveFile), &entry);
+    WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
 }
 
 int OverwritePolicy::AskOverwrite(const QString& waveFile)
 {
-    if (lastAnswer == msgbox::mrYesToAll || lastAnswer == msgbox::mrNoToAll)
-        return lastAnswer;
-    const OverwriteReply reply = view.AskOverwrite(waveFile);
-    overwritePrompt = !reply.alwaysOverwrite;
+    if (LastAnswer == msgbox::mrYesToAll || LastAnswer == msgbox::mrNoToAll)
+        return LastAnswer;
+    const OverwriteReply reply = View.AskOverwrite(waveFile);
+    OverwritePrompt = !reply.alwaysOverwrite;
     return reply.answer;
 }
 

@@ -34,14 +34,14 @@ public:
     // True when no one else is writing or holding the file, and it doesn't exist or can be opened
     // for writing.
     static bool CanWriteFile(const QString& path);
-    int32_t LastAnswer() const { return lastAnswer; }
+    int32_t GetLastAnswer() const { return LastAnswer; }
 
 private:
-    ConversionView& view;
-    bool& overwritePrompt;
-    int32_t lastAnswer = 0;
+    ConversionView& View;
+    bool& OverwritePrompt;
+    int32_t LastAnswer = 0;
     // The run's inputs as files (device and inode): links and other names of one file alike.
-    std::set<std::pair<quint64, quint64>> inputs;
+    std::set<std::pair<quint64, quint64>> Inputs;
     // The wave files this run has started writing, by their links-followed paths, with the entry of each.
-    std::map<QString, const TFileParam*> written;
+    std::map<QString, const TFileParam*> WrittenWaves;
 };

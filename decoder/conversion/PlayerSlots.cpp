@@ -5,12 +5,12 @@
 PlayerSlots::PlayerSlots(const std::vector<ConversionPlayer*>& players)
 {
     for (ConversionPlayer* player : players)
-        all.push_back(Slot{player, {}, false, false, {}, false, 0});
+        Slots.push_back(Slot{player, {}, false, false, {}, false, 0});
 }
 
 PlayerSlots::Slot* PlayerSlots::At(int player)
 {
-    return player >= 0 && player < Count() ? &all[size_t(player)] : nullptr;
+    return player >= 0 && player < Count() ? &Slots[size_t(player)] : nullptr;
 }
 
 PlayerSlots::Slot* PlayerSlots::Running(int player, quint32 file)
@@ -28,21 +28,21 @@ void PlayerSlots::Begin(Slot& slot, int32_t index, quint32 token)
 
 bool PlayerSlots::AnyRunning() const
 {
-    return std::any_of(all.begin(), all.end(), [](const Slot& slot) { return slot.running; });
+    return std::any_of(Slots.begin(), Slots.end(), [](const Slot& slot) { return slot.running; });
 }
 
 bool PlayerSlots::AllIdle() const
 {
-    return std::none_of(all.begin(), all.end(),
+    return std::none_of(Slots.begin(), Slots.end(),
                         [](const Slot& slot) { return slot.running || slot.checking.index >= 0; });
 }
 
 bool PlayerSlots::AnyClosing() const
 {
-    return std::any_of(all.begin(), all.end(), [](const Slot& slot) { return slot.closing; });
+    return std::any_of(Slots.begin(), Slots.end(), [](const Slot& slot) { return slot.closing; });
 }
 
 bool PlayerSlots::IsChecking(int32_t index) const
 {
-    return std::any_of(all.begin(), all.end(), [index](const Slot& slot) { return slot.checking.index == index; });
+    return std::any_of(Slots.begin(), Slots.end(), [index](const Slot& slot) { return slot.checking.index == index; });
 }

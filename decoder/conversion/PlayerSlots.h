@@ -30,8 +30,8 @@ public:
 
     explicit PlayerSlots(const std::vector<ConversionPlayer*>& players);
 
-    int Count() const { return int(all.size()); }
-    Slot& operator[](int player) { return all[size_t(player)]; }
+    int Count() const { return int(Slots.size()); }
+    Slot& operator[](int player) { return Slots[size_t(player)]; }
     // The player's slot, null for an index that isn't one.
     Slot* At(int player);
     // The player's slot while `file` is the token of the file it runs; null otherwise.
@@ -45,5 +45,5 @@ public:
     bool IsChecking(int32_t index) const;
 
 private:
-    std::vector<Slot> all;
+    std::vector<Slot> Slots;
 };

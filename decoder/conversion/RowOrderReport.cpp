@@ -5,43 +5,43 @@
 #include <algorithm>
 
 RowOrderReport::RowOrderReport(const std::vector<TFileParam*>& entries, ConversionView& view, ErrorReport& report)
-    : entries(entries)
-    , view(view)
-    , report(report)
-    , settled(entries.size(), NotSettled)
-    , pending(entries.size())
-    , reasons(entries.size())
-    , seconds_(entries.size(), 0.0)
+    : Entries(entries)
+    , View(view)
+    , Report(report)
+    , Settled(entries.size(), NotSettled)
+    , Pending(entries.size())
+    , Reasons(entries.size())
+    , EntrySeconds(entries.size(), 0.0)
 {
 }
 
 void RowOrderReport::Considered(int32_t index)
 {
-    consideredCount = std::max(consideredCount, index + 1);
+    ConsideredCount = std::max(ConsideredCount, index + 1);
 }
 
 void RowOrderReport::AddLine(int32_t index, const QString& line)
 {
-    reasons[size_t(index)] << line;
-    if (index < toldCount)
-        report.AddError(line);
+    Reasons[size_t(index)] << line;
+    if (index < ToldCount)
+        Report.AddError(line);
     else
-        pending[size_t(index)] << line;
+        Pending[size_t(index)] << line;
 }
 
 void RowOrderReport::Settle(int32_t index)
 {
-    if (index < 0 || size_t(index) >= settled.size() || IsSettled(index))
+    if (index < 0 || size_t(index) >= Settled.size() || IsSettled(index))
         return;
-    settled[size_t(index)] = index < consideredCount ? Told : Silent;
-    const auto count = int32_t(entries.size());
-    while (toldCount < count && settled[size_t(toldCount)] != NotSettled) {
-        for (const QString& line : pending[size_t(toldCount)])
-            report.AddError(line);
-        pending[size_t(toldCount)].clear();
-        if (settled[size_t(toldCount)] == Told)
-            view.EntrySettled(*entries[size_t(toldCount)], toldCount + 1, count);
-        secondsWritten += seconds_[size_t(toldCount)];
-        ++toldCount;
+    Settled[size_t(index)] = index < ConsideredCount ? Told : Silent;
+    const auto count = int32_t(Entries.size());
+    while (ToldCount < count && Settled[size_t(ToldCount)] != NotSettled) {
+        for (const QString& line : Pending[size_t(ToldCount)])
+            Report.AddError(line);
+        Pending[size_t(ToldCount)].clear();
+        if (Settled[size_t(ToldCount)] == Told)
+            View.EntrySettled(*Entries[size_t(ToldCount)], ToldCount + 1, count);
+        SecondsTold += EntrySeconds[size_t(ToldCount)];
+        ++ToldCount;
     }
 }
