@@ -368,12 +368,16 @@ void ConversionRun::Close()
         Slot& slot = Slots[player];
         slot.running = false;
         ConversionPlayer& library = *slot.player;
+        // What the close causes is told apart from the files' events, also on a player that had
+        // no file in this run.
+        quint32 token = 0;
+        IgnoringLibraryErrors([&] { token = library.BeginFile(); });
         IgnoringLibraryErrors([&library] { library.Stop(); });
         IgnoringLibraryErrors([&library] { library.InputClose(); });
         IgnoringLibraryErrors([&] {
             library.OutputClose();
             slot.closing = true;
-            slot.closeToken = slot.file.token;
+            slot.closeToken = token;
         });
     }
     SettleAll();

@@ -416,6 +416,25 @@ TEST_F(RunTest, ClosingBeforeAnythingStartedNeedsNoQuestion)
     EXPECT_EQ(run->GetStartedCount(), 0);
 }
 
+TEST_F(RunTest, TheCloseOfAPlayerWithoutAFileInThisRunIsToldApartToo)
+{
+    // The window's player converted a file in the run before; in this one every file is skipped.
+    EntryFolder& f = make(2);
+    run->StartRun();
+    playToEnd();
+    playToEnd();
+    f.existingWave(0);
+    f.existingWave(1);
+    remake();
+    view.overwriteReplies = {mrNoToAll};
+    run->StartRun();
+    ASSERT_EQ(run->GetStartedCount(), 0);
+    run->Finish();
+    run->Close();
+    player.NotifyOutputState(XA_OUTPUT_CLOSED);
+    EXPECT_TRUE(run->IsClosed()) << "the close's own event, not taken for the earlier run's file";
+}
+
 TEST_F(RunTest, AbortThenYesMarksThisRunsFilesAndDeletesThemWhenTheOutputCloses)
 {
     EntryFolder& f = make(5);
