@@ -237,16 +237,18 @@ TEST(Player, NotificationsCarryTheTagOfTheMessagesTheyFollowFrom)
     harness.send(XA_MSG_INPUT_OPEN, dir.filePath("missing.mp3").toStdString()); // untagged: 0
     harness.send(XA_MSG_SET_TAG, {}, 7);
     harness.send(XA_MSG_INPUT_OPEN, dir.filePath("gone.mp3").toStdString());
-    harness.send(XA_MSG_SET_TAG, {}, 8);
-    ASSERT_TRUE(harness.convert(stream, dir.filePath("out.wav").toStdString()));
+    // The second input's error comes after the first's.
+    ASSERT_TRUE(harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_ERROR && n.n.tag == 7; }));
     const std::vector<Notice> errors = harness.notices(XA_NOTIFY_ERROR);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].n.tag, 0u);
-    EXPECT_EQ(errors[1].n.tag, 7u);
-    std::vector<Notice> rest = harness.notices();
-    std::erase_if(rest, [](const Notice& notice) { return notice.n.code == XA_NOTIFY_ERROR; });
-    ASSERT_FALSE(rest.empty());
-    for (const Notice& notice : rest)
+    EXPECT_NE(errors[0].text.find("missing.mp3"), std::string::npos) << errors[0].text;
+
+    harness.send(XA_MSG_SET_TAG, {}, 8);
+    ASSERT_TRUE(harness.convert(stream, dir.filePath("out.wav").toStdString()));
+    const std::vector<Notice> conversion = harness.notices();
+    ASSERT_FALSE(conversion.empty());
+    for (const Notice& notice : conversion)
         EXPECT_EQ(notice.n.tag, 8u) << notice.n.code;
 }
 
