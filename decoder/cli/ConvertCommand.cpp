@@ -204,7 +204,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostr
         err << Local(line) << '\n';
     const RunTally tally = TallyRun(run, int(collection.failures.size()));
     if (!options->quiet) {
-        if (tally.done > 0)
+        if (tally.seconds > 0) // known for the files checked, not for standard output
             err << Local(WrittenLine(tally)) << '\n';
         err << Local(SummaryLine(tally, interrupted)) << '\n';
     }

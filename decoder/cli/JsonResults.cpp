@@ -61,8 +61,6 @@ void JsonResults::Settled(const TFileParam& entry, double seconds)
     const QString reason = report_.lines.mid(reported_).join(u'\n');
     reported_ = report_.lines.size();
     const bool written = entry.State == fsDone || (entry.State != fsIdle && entry.State != fsError);
-    if (entry.State == fsDone && seconds <= 0)
-        seconds = entry.Info.Duration;
     Print(out_, QJsonObject{{"input", entry.FullPath},
                             {"output", written ? QJsonValue(entry.WaveFile) : Null},
                             {"status", StatusOf(entry.State)},

@@ -21,7 +21,7 @@ public:
 
     // An input left out before the run, with its line.
     void LeftOut(const QString& input, const QString& line);
-    // The entry's part in the run ended; `seconds` of audio in its wave file (0: not known).
+    // The entry's part in the run ended; `seconds` of audio in its wave file (0: none, or not known).
     void Settled(const TFileParam& entry, double seconds);
     void Summary(const RunTally& tally, bool interrupted);
 

@@ -1,5 +1,6 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
 #include "testing/MpegTestFiles.h"
+#include "testing/TerminalOutput.h"
 #include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
 
@@ -114,7 +115,8 @@ TEST_F(ConvertCommandTest, ExitStatusTellsWhetherAFileFailed)
     EXPECT_TRUE(lines().contains("Not MPEG audio, left out: " + noise)) << output.toStdString();
     EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("gone.mp3")));
     EXPECT_TRUE(lines().contains("Cannot open file " + files.path("gone.m3u")));
-    EXPECT_EQ(lines().last(), "1 done, 0 skipped, 3 failed.") << "the playlist's good.mp3 is the same file";
+    EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("missing.mp3"))) << "named in the playlist";
+    EXPECT_EQ(lines().last(), "1 done, 0 skipped, 4 failed.") << "the playlist's good.mp3 is the same file";
 
     const QString damaged = mp3("damaged.mp3", 2.0);
     {
@@ -243,47 +245,6 @@ TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndThe
     EXPECT_EQ(lines().last(), "2 done, 0 skipped, 1 failed.");
     EXPECT_TRUE(WaveCheck::Of(waveOf(utf8)).sizesAgree());
 }
-
-// Standard error on a terminal of the test's own, so that the program shows its progress live.
-class TerminalOutput {
-public:
-    TerminalOutput()
-    {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
-            follower_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    }
-    ~TerminalOutput()
-    {
-        closeFollower();
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    bool valid() const { return follower_ >= 0; }
-    // For the child: its standard error becomes the terminal.
-    void attachTo(QProcess& process) const
-    {
-        process.setChildProcessModifier([fd = follower_] { ::dup2(fd, 2); });
-    }
-    // Once the child has started: only the child holds the terminal open.
-    void closeFollower()
-    {
-        if (follower_ >= 0)
-            ::close(follower_);
-        follower_ = -1;
-    }
-    // Blocks until the child writes; empty once it has closed the terminal.
-    QByteArray read()
-    {
-        char buffer[4096];
-        const auto n = ::read(master_, buffer, sizeof buffer);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
-    }
-
-private:
-    int master_ = -1;
-    int follower_ = -1;
-};
 
 TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)
 {

@@ -2,6 +2,7 @@
 
 #include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
+#include "testing/TerminalOutput.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -103,8 +104,12 @@ TEST_F(CommandLineTest, EncodesWithTheMainDialogsDefaults)
     const QString input = makeWave(dir, QStringLiteral("Song.WAV"), 44100, 2, 16, 1);
     const auto result = orvello({QStringLiteral("--encode"), input});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("100%")) << result.err.toStdString();
     const QString output = path(QStringLiteral("Song Layer-3.WAV"));
+    // Off a terminal: no percentage, and the last line says what was done.
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              QStringLiteral("orvello: encoding %1 to %2 (24 kBit/s, 8,000 Hz, Stereo, RIFF wave)\n"
+                             "orvello: 1 of 1 encoded, 0 failed.\n")
+                  .arg(input, output));
     ASSERT_TRUE(parseRiffOutput(readAll(output))) << "\"Write WAVs\" is 1 when not stored";
     const auto decoded = decodeWithFfmpeg(output);
     ASSERT_TRUE(decoded);
@@ -265,7 +270,7 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
     EXPECT_TRUE(err.contains(QStringLiteral("orvello: ") + missing + QStringLiteral(": ")
                              + StringTableText(IdsInputNotOpened).split(u'\n').first()))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("% (6 of 6 files)"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(u'%')) << "no percentages off a terminal: " << err.toStdString();
     EXPECT_TRUE(err.trimmed().endsWith(QStringLiteral("orvello: 5 of 6 encoded, 1 failed."))) << err.toStdString();
     for (int i = 0; i < 5; ++i) {
         const QString name = QStringLiteral("/track%1.wav").arg(i);
@@ -295,7 +300,8 @@ TEST_F(CommandLineTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSo)
     const Case cases[] = {
         {{QStringLiteral("--formats"), named, QString(), QString()}, garbled},
         {{QStringLiteral("--encode"), named, QString(), QString()}, garbled},
-        {{QStringLiteral("--output"), dir.path() + QStringLiteral("/out\\0351.mp3"), QStringLiteral("--encode"), input},
+        // $1 is split into its words.
+        {{QStringLiteral("--encode --output"), dir.path() + QStringLiteral("/out\\0351.mp3"), input, QString()},
          dir.path() + QStringLiteral("/out\ufffd.mp3")},
     };
     for (const Case& c : cases) {
@@ -339,24 +345,28 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
         const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setReadChannel(QProcess::StandardError); // where the progress is
+        TerminalOutput terminal; // where the progress is shown
+        ASSERT_TRUE(terminal.valid());
+        terminal.attachTo(process);
         process.start(QStringLiteral(ORVELLO_EXE),
                       {QStringLiteral("--encode"), input, QStringLiteral("--format"), QStringLiteral("22"),
                        QStringLiteral("--output"), output, c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
         ASSERT_TRUE(process.waitForStarted());
+        terminal.closeFollower();
         // The first percentage shown says that blocks were written; the rest of the run is 99 times
         // as long as what it took to get there.
         static const QRegularExpression percent(QStringLiteral("\\r\\s*([1-9][0-9]?)%"));
         QByteArray err;
-        while (!percent.match(QString::fromLatin1(err)).hasMatch() && process.state() == QProcess::Running) {
-            process.waitForReadyRead(-1);
-            err += process.readAllStandardError();
+        while (!percent.match(QString::fromLatin1(err)).hasMatch()) {
+            const QByteArray more = terminal.read();
+            ASSERT_FALSE(more.isEmpty()) << name << ": " << err.toStdString();
+            err += more;
         }
-        ASSERT_EQ(process.state(), QProcess::Running) << name << ": " << err.toStdString();
         for (const int signal : c.sent)
             ::kill(static_cast<pid_t>(process.processId()), signal);
+        for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
+            err += more;
         ASSERT_TRUE(process.waitForFinished(-1));
-        err += process.readAllStandardError();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
         EXPECT_TRUE(err.contains("cancelled")) << name << ": " << err.toStdString();
