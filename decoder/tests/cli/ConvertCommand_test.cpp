@@ -40,18 +40,21 @@ protected:
         brisko.setProgram(QCoreApplication::applicationDirPath() + "/brisko");
         brisko.setReadChannel(QProcess::StandardError); // where it reports
     }
-    void start(const QStringList& arguments)
+    // `input` is all that standard input gives (no terminal: it is a pipe).
+    void start(const QStringList& arguments, const QByteArray& input = {})
     {
         brisko.setArguments(QStringList{"--convert"} + arguments);
         brisko.start();
         ASSERT_TRUE(brisko.waitForStarted());
-        brisko.closeWriteChannel(); // no terminal: standard input is an empty pipe
+        brisko.write(input);
+        brisko.closeWriteChannel();
     }
-    int run(const QStringList& arguments)
+    int run(const QStringList& arguments, const QByteArray& input = {})
     {
-        start(arguments);
+        start(arguments, input);
         EXPECT_TRUE(brisko.waitForFinished(60000));
         output = QString::fromLocal8Bit(brisko.readAllStandardError());
+        standardOutput = brisko.readAllStandardOutput();
         return brisko.exitStatus() == QProcess::NormalExit ? brisko.exitCode() : -1;
     }
     QString mp3(const QString& name, double seconds = 1.0) { return files.mp3(name, {"-b", "128"}, seconds); }
@@ -83,7 +86,8 @@ protected:
     MpegTestFiles files;
     QTemporaryDir home;
     QProcess brisko;
-    QString output;
+    QString output;         // standard error
+    QByteArray standardOutput;
 };
 
 TEST_F(ConvertCommandTest, WritesEachWaveFileBesideItsSourceWithTheRightFormatAndLength)
@@ -137,6 +141,132 @@ TEST_F(ConvertCommandTest, BadUsage)
                                          QStringList{"--frobnicate", "a.mp3"}, QStringList{"--output-folder"}}) {
         EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(output.contains("Usage: brisko --convert")) << output.toStdString();
+    }
+}
+
+TEST_F(ConvertCommandTest, OptionsStandAnywhereAndAfterEndOfOptionsEveryWordIsAFile)
+{
+    const QString a = mp3("a.mp3");
+    const QString dashed = files.copy(a, "-dash.mp3");
+    brisko.setWorkingDirectory(files.folder());
+    EXPECT_EQ(run({"a.mp3", "--jobs", "1", "--no-tags"}), 0) << output.toStdString();
+    EXPECT_FALSE(WaveCheck::Of(waveOf(a)).info.size()) << "--no-tags after the file counts";
+
+    const std::pair<QStringList, QString> bad[] = {
+        {{"a.mp3", "-dash.mp3"}, "Unknown option '-dash.mp3'."},
+        {{"-x", "--", "a.mp3"}, "Unknown option '-x'."},
+        {{"--overwrite=yes", "a.mp3"}, "--overwrite takes no value."},
+    };
+    for (const auto& [arguments, error] : bad) {
+        EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(output.startsWith("brisko: " + error + "\nUsage: brisko --convert")) << output.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(waveOf(dashed)));
+    EXPECT_EQ(run({"--overwrite", "--", "-dash.mp3", "--jobs"}), 1) << output.toStdString();
+    EXPECT_TRUE(WaveCheck::Of(waveOf(dashed)).sizesAgree());
+    EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("--jobs"))) << output.toStdString();
+}
+
+TEST_F(ConvertCommandTest, JsonGivesAnObjectALineForEachFileInOrderThenASummary)
+{
+    const QString good = mp3("good.mp3", 1.0);
+    const QString mono = files.mp3("mono.mp3", {"-m", "m", "--resample", "22.05", "-b", "48"}, 2.5);
+    const QString kept = mp3("kept.mp3");
+    EntryFolder::write(waveOf(kept), "mine");
+    const QString noise = files.text("noise.mp3", QByteArray(4000, 'n'));
+    const QString playlist = files.text("list.m3u", "gone.mp3\n");
+    EXPECT_EQ(run({"--json", "--jobs", "3", good, noise, mono, kept, playlist}), 1) << output.toStdString();
+
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : standardOutput.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        objects << document.object();
+    }
+    ASSERT_EQ(objects.size(), 6) << standardOutput.toStdString();
+    const QJsonValue null(QJsonValue::Null);
+    // What was left out before the run comes first, then the run's files in their order.
+    const QList<QJsonObject> leftOut{
+        {{"input", noise}, {"output", null}, {"status", "failed"}, {"reason", "Not MPEG audio, left out: " + noise},
+         {"seconds", null}, {"format", null}},
+        {{"input", files.path("gone.mp3")}, {"output", null}, {"status", "failed"},
+         {"reason", "No such file, left out: " + files.path("gone.mp3")}, {"seconds", null}, {"format", null}}};
+    EXPECT_EQ(objects.mid(0, 2), leftOut);
+    EXPECT_EQ(objects[2], QJsonObject({{"input", good}, {"output", waveOf(good)}, {"status", "done"}, {"reason", null},
+                                       {"seconds", 1.0}, {"format", "WAV PCM 16-bit 44100 Hz stereo"}}));
+    EXPECT_EQ(objects[3]["format"], "WAV PCM 16-bit 22050 Hz mono");
+    EXPECT_NEAR(objects[3]["seconds"].toDouble(), double(WaveCheck::Of(waveOf(mono)).frames()) / 22050, 1e-9);
+    EXPECT_EQ(objects[4], QJsonObject({{"input", kept}, {"output", null}, {"status", "skipped"}, {"reason", null},
+                                       {"seconds", null}, {"format", null}}));
+    EXPECT_EQ(objects[5], QJsonObject({{"summary", true}, {"done", 2}, {"skipped", 1}, {"failed", 2}, {"stopped", 0},
+                                       {"seconds", objects[2]["seconds"].toDouble() + objects[3]["seconds"].toDouble()},
+                                       {"interrupted", false}}));
+    EXPECT_TRUE(lines().contains("2 done, 1 skipped, 2 failed.")) << "the prose stays on standard error";
+
+    // Quiet: only the failures are told on standard error.
+    EXPECT_EQ(run({"-q", "--overwrite", good, noise}), 1);
+    EXPECT_EQ(lines(), QStringList{"Not MPEG audio, left out: " + noise}) << output.toStdString();
+    EXPECT_TRUE(standardOutput.isEmpty());
+}
+
+TEST_F(ConvertCommandTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
+{
+    const QString plain = mp3("plain.mp3");
+    const QString odd = files.copy(plain, "new\nline -x.mp3");
+    const QString list = files.text("list.txt", (plain + "\n").toUtf8());
+    EXPECT_EQ(run({"--files-from", list}), 0) << output.toStdString();
+    EXPECT_TRUE(WaveCheck::Of(waveOf(plain)).sizesAgree());
+
+    const QByteArray names = QFile::encodeName(odd) + '\0' + QFile::encodeName(plain) + '\0';
+    EXPECT_EQ(run({"--overwrite", "-0", "--files-from", "-"}, names), 0) << output.toStdString();
+    EXPECT_EQ(WaveCheck::Of(waveOf(odd)).frames(), 44100);
+    EXPECT_TRUE(lines().contains("2 done, 0 skipped, 0 failed."));
+
+    EXPECT_EQ(run({"--files-from", files.path("none.txt")}), 2);
+    EXPECT_TRUE(output.startsWith("brisko: Can't read the list of files '" + files.path("none.txt") + "'"))
+        << output.toStdString();
+    EXPECT_EQ(run({"--null", plain}), 2) << "--null belongs to a list";
+}
+
+TEST_F(ConvertCommandTest, OutputNamesTheWaveFileOrStandardOutputWithUnknownSizesOnAPipe)
+{
+    const QString a = files.mp3("a.mp3", {"-b", "128", "--tt", "Title"}, 1.5);
+    const qint64 frames = referenceFrames(a);
+    const QString named = files.path("named.wav");
+    EXPECT_EQ(run({"--output", named, a}), 0) << output.toStdString();
+    EXPECT_EQ(WaveCheck::Of(named).frames(), frames);
+    EXPECT_TRUE(WaveCheck::Of(named).sizesAgree());
+    EXPECT_FALSE(QFileInfo::exists(waveOf(a)));
+
+    EXPECT_EQ(run({a, "--output", "-"}), 0) << output.toStdString();
+    EXPECT_TRUE(lines().contains("File 1 of 1. 100% " + a + " -> /dev/stdout: done")) << output.toStdString();
+    ASSERT_GT(standardOutput.size(), 44);
+    EXPECT_EQ(standardOutput.mid(4, 4), QByteArray(4, '\xff')) << "the RIFF size";
+    EXPECT_EQ(standardOutput.mid(36, 8), QByteArray("data") + QByteArray(4, '\xff'));
+    EXPECT_EQ(standardOutput.size(), 44 + frames * 4) << "the samples to the end, no tags behind them";
+    EXPECT_EQ(standardOutput.mid(44), EntryFolder::read(named).mid(44, frames * 4));
+    // Readers that know such streams take every sample.
+    const QString piped = files.text("piped.wav", standardOutput);
+    QProcess sox;
+    sox.start("sox", {"--ignore-length", piped, "-t", "s16", "-"});
+    ASSERT_TRUE(sox.waitForFinished(30000));
+    EXPECT_EQ(sox.readAllStandardOutput().size(), frames * 4);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "wav", "-i", "pipe:0", "-f", "s16le", "pipe:1"});
+    ASSERT_TRUE(ffmpeg.waitForStarted());
+    ffmpeg.write(standardOutput);
+    ffmpeg.closeWriteChannel();
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    EXPECT_EQ(ffmpeg.readAllStandardOutput(), standardOutput.mid(44));
+
+    for (const QStringList& arguments : {QStringList{"--output", named, a, a}, QStringList{"--output", "-", "--json", a},
+                                         QStringList{"--output", named, "--output-folder", files.folder(), a},
+                                         QStringList{"-"}}) {
+        EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(output.startsWith("brisko: ")) << output.toStdString();
     }
 }
 
