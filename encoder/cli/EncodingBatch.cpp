@@ -218,9 +218,7 @@ void EncodingBatch::JobEnded(EncodingJob& job)
     job.input = nullptr;
     if (input) {
         input->outcome = input->messageShown ? Outcome::Failed : cancelled_ ? Outcome::Cancelled : Outcome::Encoded;
-        // After a failure a lone input's progress line has nothing more to tell.
-        if (inputs_.size() > 1 || input->outcome != Outcome::Failed)
-            ShowProgress();
+        ShowProgress();
         TellEnded(false);
     }
     StartInputs();
@@ -230,6 +228,9 @@ void EncodingBatch::JobEnded(EncodingJob& job)
 
 void EncodingBatch::ShowProgress()
 {
+    // After its failure a lone input's progress line has nothing more to tell.
+    if (inputs_.size() == 1 && inputs_.front().messageShown)
+        return;
     qint64 total = 0;
     double done = 0;
     for (const Input& input : inputs_) {
