@@ -92,7 +92,8 @@ std::optional<ConvertOptions> ParseConvertArguments(const QStringList& arguments
         options.overwrite = OverwriteRule::Keep;
     options.inputs = parser.names();
     if (options.inputs.contains(QStringLiteral("-")))
-        return fail(QStringLiteral("Standard input can't be converted: name the MPEG audio file (./- for a file named -)."));
+        return fail(
+            QStringLiteral("Standard input can't be converted: name the MPEG audio file (./- for a file named -)."));
     if (options.inputs.isEmpty() && !options.filesFrom)
         return fail(QStringLiteral("No file to convert."));
     if (parser.isSet(QStringLiteral("output"))) {
@@ -102,7 +103,8 @@ std::optional<ConvertOptions> ParseConvertArguments(const QStringList& arguments
         if (options.outputFolder)
             return fail(QStringLiteral("Give --output or --output-folder, not both."));
         if (options.inputs.size() != 1 || options.filesFrom)
-            return fail(QStringLiteral("--output names the WAV file of a single input; give --output-folder for several."));
+            return fail(
+                QStringLiteral("--output names the WAV file of a single input; give --output-folder for several."));
         options.output = output == u"-" ? QString::fromLatin1(StandardOutputPath) : output;
         if (output == u"-" && options.json)
             return fail(QStringLiteral("--json and --output - both want standard output."));

@@ -59,7 +59,8 @@ ConvertCollection CollectInputs(const QStringList& inputs)
             TFileParam entry = ReadFileEntry(reader, path);
             if (entry.Status == 3) {
                 collection.failures.push_back(
-                    {path, (QFileInfo::exists(path) ? "Not MPEG audio, left out: " : "No such file, left out: ") + path});
+                    {path,
+                     (QFileInfo::exists(path) ? "Not MPEG audio, left out: " : "No such file, left out: ") + path});
             } else {
                 listed.insert(key);
                 collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));

@@ -1,7 +1,7 @@
 #pragma once
 // What "brisko --convert" is given, gathered into entries: the files named, each playlist among them
-// replaced by what it names (a missing entry is reported as a missing file is), each folder by the MPEG audio files under it (FolderTree.h), each file
-// read once; what isn't MPEG audio is left out and reported.
+// replaced by what it names (a missing entry is reported as a missing file is), each folder by the MPEG audio files
+// under it (FolderTree.h), each file read once; what isn't MPEG audio is left out and reported.
 
 #include "settings/BriskoComm.h"
 

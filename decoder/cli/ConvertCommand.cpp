@@ -94,8 +94,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostr
     QStringList undecodable = undecodableArguments;
     if (options->filesFrom) {
         QString listError;
-        const std::optional<console::NameList> list =
-            console::ReadNameList(*options->filesFrom, options->nulSeparated, listError);
+        const std::optional<console::NameList> list = console::ReadNameList(*options->filesFrom, options->nulSeparated,
+                                                                            listError);
         if (!list) {
             err << "brisko: " << Local(listError) << '\n';
             return ExitUsage;

@@ -24,43 +24,44 @@ namespace {
 
 QString usage(const QString& program)
 {
-    return QStringLiteral("Usage: %1 [FILE]\n"
-                          "       %1 --formats [--] FILE|-\n"
-                          "       %1 --encode [OPTION...] [--] FILE|-...\n"
-                          "       %1 --encode [OPTION...] --files-from LIST [FILE...]\n"
-                          "       %1 --help\n"
-                          "\n"
-                          "  FILE              without an option: the main dialog, with FILE selected when given\n"
-                          "  --formats FILE    list the Layer-3 formats offered for the wave file FILE, one a line:\n"
-                          "                    index, bytes per second and description, with the presets marked\n"
-                          "  --encode FILE...  encode the wave files, several at once; \"-\" reads a wave file from\n"
-                          "                    standard input (its sizes may be 0xFFFFFFFF or wrong: it is read to\n"
-                          "                    its end), needs --output and gives a raw stream\n"
-                          "Options of --encode, anywhere after it (\"--\" makes the rest file names):\n"
-                          "  --output OUT|-    the file to write for a single input, replaced when it exists (default:\n"
-                          "                    named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
-                          "                    folder when one is set); \"-\" writes the raw stream to standard output\n"
-                          "  --overwrite       replace the files of the default names when they exist (without it, an\n"
-                          "                    existing file of such a name is kept and its input is not encoded)\n"
-                          "  --output-folder DIR  the outputs go to DIR (made when missing), named as in the\n"
-                          "                    conversion folder\n"
-                          "  --jobs N          inputs encoded at once (default: one per core)\n"
-                          "  --preset NAME     lowest, modem (the default) or isdn\n"
-                          "  --format N        the format of index N in the --formats list\n"
-                          "  --raw, --wav      a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
-                          "                    (default: the \"Write WAVs\" setting; standard output takes --raw only)\n"
-                          "  --files-from LIST encode the files named in LIST too, one a line (\"-\": standard input)\n"
-                          "  -0, --null        the names in LIST end with a NUL character (find -print0)\n"
-                          "  --json            a JSON object a line on standard output as each input ends (input,\n"
-                          "                    output, status, reason, seconds, format), then a summary object\n"
-                          "  -q, --quiet       no messages on standard error but the failures\n"
-                          "  -h, --help        this text\n"
-                          "\n"
-                          "Messages and progress go to standard error, never to standard output.\n"
-                          "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
-                          "valid and ends on a whole frame.\n"
-                          "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
-                          "by one (130 after Ctrl+C).\n")
+    return QStringLiteral(
+               "Usage: %1 [FILE]\n"
+               "       %1 --formats [--] FILE|-\n"
+               "       %1 --encode [OPTION...] [--] FILE|-...\n"
+               "       %1 --encode [OPTION...] --files-from LIST [FILE...]\n"
+               "       %1 --help\n"
+               "\n"
+               "  FILE              without an option: the main dialog, with FILE selected when given\n"
+               "  --formats FILE    list the Layer-3 formats offered for the wave file FILE, one a line:\n"
+               "                    index, bytes per second and description, with the presets marked\n"
+               "  --encode FILE...  encode the wave files, several at once; \"-\" reads a wave file from\n"
+               "                    standard input (its sizes may be 0xFFFFFFFF or wrong: it is read to\n"
+               "                    its end), needs --output and gives a raw stream\n"
+               "Options of --encode, anywhere after it (\"--\" makes the rest file names):\n"
+               "  --output OUT|-    the file to write for a single input, replaced when it exists (default:\n"
+               "                    named as the main dialog names it, in the \"Conversion Dir\" setting's\n"
+               "                    folder when one is set); \"-\" writes the raw stream to standard output\n"
+               "  --overwrite       replace the files of the default names when they exist (without it, an\n"
+               "                    existing file of such a name is kept and its input is not encoded)\n"
+               "  --output-folder DIR  the outputs go to DIR (made when missing), named as in the\n"
+               "                    conversion folder\n"
+               "  --jobs N          inputs encoded at once (default: one per core)\n"
+               "  --preset NAME     lowest, modem (the default) or isdn\n"
+               "  --format N        the format of index N in the --formats list\n"
+               "  --raw, --wav      a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
+               "                    (default: the \"Write WAVs\" setting; standard output takes --raw only)\n"
+               "  --files-from LIST encode the files named in LIST too, one a line (\"-\": standard input)\n"
+               "  -0, --null        the names in LIST end with a NUL character (find -print0)\n"
+               "  --json            a JSON object a line on standard output as each input ends (input,\n"
+               "                    output, status, reason, seconds, format), then a summary object\n"
+               "  -q, --quiet       no messages on standard error but the failures\n"
+               "  -h, --help        this text\n"
+               "\n"
+               "Messages and progress go to standard error, never to standard output.\n"
+               "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
+               "valid and ends on a whole frame.\n"
+               "Exit status: 0 success, 1 failure, 2 bad usage, 128 + the signal's number when cancelled\n"
+               "by one (130 after Ctrl+C).\n")
         .arg(program);
 }
 
@@ -85,8 +86,9 @@ struct Request {
     std::optional<bool> writeWave;
 };
 
-const QStringList EncodeValues = {QStringLiteral("output"), QStringLiteral("output-folder"), QStringLiteral("jobs"),
-                                  QStringLiteral("preset"), QStringLiteral("format"), QStringLiteral("files-from")};
+const QStringList EncodeValues = {QStringLiteral("output"), QStringLiteral("output-folder"),
+                                  QStringLiteral("jobs"),   QStringLiteral("preset"),
+                                  QStringLiteral("format"), QStringLiteral("files-from")};
 const QStringList EncodeFlags = {QStringLiteral("overwrite"), QStringLiteral("raw"), QStringLiteral("wav"),
                                  QStringLiteral("json")};
 
@@ -310,8 +312,8 @@ int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
     QStringList unnamed = undecodable;
     if (request.filesFrom) {
         QString error;
-        const std::optional<console::NameList> list =
-            console::ReadNameList(*request.filesFrom, request.nulSeparated, error);
+        const std::optional<console::NameList> list = console::ReadNameList(*request.filesFrom, request.nulSeparated,
+                                                                            error);
         if (!list) {
             console.Say(error);
             return ExitUsage;

@@ -42,7 +42,7 @@ public:
     {
         // The engine can't tell a locked output from one it may not write: the command line can.
         const QString said = input && messageId == IdsOutputNotOpened
-                                     && ReplacingFile::InUse(QFile::encodeName(input->output).toStdString())
+                                  && ReplacingFile::InUse(QFile::encodeName(input->output).toStdString())
                                ? InUseText(input->output)
                                : text;
         if (input) {
@@ -177,8 +177,9 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
             input.format = QStringLiteral("%1, %2").arg(OutputFormText(engine), engine.FormatName(*index));
             if (engine.InputFormat().avgBytesPerSec > 0 && !engine.InputIsStream())
                 input.seconds = double(engine.DataLength()) / engine.InputFormat().avgBytesPerSec;
-            Tell(input, QStringLiteral("encoding %1 to %2 (%3, %4)")
-                            .arg(input.path, engine.GetOutputName(), engine.FormatName(*index), OutputFormText(engine)));
+            Tell(input,
+                 QStringLiteral("encoding %1 to %2 (%3, %4)")
+                     .arg(input.path, engine.GetOutputName(), engine.FormatName(*index), OutputFormText(engine)));
             return true;
         }
     }
@@ -310,10 +311,10 @@ void EncodingBatch::EndReport(bool interrupted)
     // Without a progress line, the summary says what was done even for a single input.
     if (inputs_.size() > 1 || !console_.Live())
         console_.Tell(QStringLiteral("%1 of %2 encoded, %3 failed%4.")
-                         .arg(count(Outcome::Encoded))
-                         .arg(inputs_.size())
-                         .arg(count(Outcome::Failed))
-                         .arg(interrupted ? QStringLiteral("; cancelled") : QString()));
+                          .arg(count(Outcome::Encoded))
+                          .arg(inputs_.size())
+                          .arg(count(Outcome::Failed))
+                          .arg(interrupted ? QStringLiteral("; cancelled") : QString()));
 }
 
 int EncodingBatch::ExitStatus(std::optional<int> stopped) const

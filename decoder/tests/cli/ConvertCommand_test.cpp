@@ -86,7 +86,7 @@ protected:
     MpegTestFiles files;
     QTemporaryDir home;
     QProcess brisko;
-    QString output;         // standard error
+    QString output; // standard error
     QByteArray standardOutput;
 };
 
@@ -189,19 +189,38 @@ TEST_F(ConvertCommandTest, JsonGivesAnObjectALineForEachFileInOrderThenASummary)
     ASSERT_EQ(objects.size(), 6) << standardOutput.toStdString();
     const QJsonValue null(QJsonValue::Null);
     // What was left out before the run comes first, then the run's files in their order.
-    const QList<QJsonObject> leftOut{
-        {{"input", noise}, {"output", null}, {"status", "failed"}, {"reason", "Not MPEG audio, left out: " + noise},
-         {"seconds", null}, {"format", null}},
-        {{"input", files.path("gone.mp3")}, {"output", null}, {"status", "failed"},
-         {"reason", "No such file, left out: " + files.path("gone.mp3")}, {"seconds", null}, {"format", null}}};
+    const QList<QJsonObject> leftOut{{{"input", noise},
+                                      {"output", null},
+                                      {"status", "failed"},
+                                      {"reason", "Not MPEG audio, left out: " + noise},
+                                      {"seconds", null},
+                                      {"format", null}},
+                                     {{"input", files.path("gone.mp3")},
+                                      {"output", null},
+                                      {"status", "failed"},
+                                      {"reason", "No such file, left out: " + files.path("gone.mp3")},
+                                      {"seconds", null},
+                                      {"format", null}}};
     EXPECT_EQ(objects.mid(0, 2), leftOut);
-    EXPECT_EQ(objects[2], QJsonObject({{"input", good}, {"output", waveOf(good)}, {"status", "done"}, {"reason", null},
-                                       {"seconds", 1.0}, {"format", "WAV PCM 16-bit 44100 Hz stereo"}}));
+    EXPECT_EQ(objects[2], QJsonObject({{"input", good},
+                                       {"output", waveOf(good)},
+                                       {"status", "done"},
+                                       {"reason", null},
+                                       {"seconds", 1.0},
+                                       {"format", "WAV PCM 16-bit 44100 Hz stereo"}}));
     EXPECT_EQ(objects[3]["format"], "WAV PCM 16-bit 22050 Hz mono");
     EXPECT_NEAR(objects[3]["seconds"].toDouble(), double(WaveCheck::Of(waveOf(mono)).frames()) / 22050, 1e-9);
-    EXPECT_EQ(objects[4], QJsonObject({{"input", kept}, {"output", null}, {"status", "skipped"}, {"reason", null},
-                                       {"seconds", null}, {"format", null}}));
-    EXPECT_EQ(objects[5], QJsonObject({{"summary", true}, {"done", 2}, {"skipped", 1}, {"failed", 2}, {"stopped", 0},
+    EXPECT_EQ(objects[4], QJsonObject({{"input", kept},
+                                       {"output", null},
+                                       {"status", "skipped"},
+                                       {"reason", null},
+                                       {"seconds", null},
+                                       {"format", null}}));
+    EXPECT_EQ(objects[5], QJsonObject({{"summary", true},
+                                       {"done", 2},
+                                       {"skipped", 1},
+                                       {"failed", 2},
+                                       {"stopped", 0},
                                        {"seconds", objects[2]["seconds"].toDouble() + objects[3]["seconds"].toDouble()},
                                        {"interrupted", false}}));
     EXPECT_TRUE(lines().contains("2 done, 1 skipped, 2 failed.")) << "the prose stays on standard error";
@@ -262,9 +281,9 @@ TEST_F(ConvertCommandTest, OutputNamesTheWaveFileOrStandardOutputWithUnknownSize
     ASSERT_TRUE(ffmpeg.waitForFinished(30000));
     EXPECT_EQ(ffmpeg.readAllStandardOutput(), standardOutput.mid(44));
 
-    for (const QStringList& arguments : {QStringList{"--output", named, a, a}, QStringList{"--output", "-", "--json", a},
-                                         QStringList{"--output", named, "--output-folder", files.folder(), a},
-                                         QStringList{"-"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--output", named, a, a}, QStringList{"--output", "-", "--json", a},
+          QStringList{"--output", named, "--output-folder", files.folder(), a}, QStringList{"-"}}) {
         EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(output.startsWith("brisko: ")) << output.toStdString();
     }

@@ -324,24 +324,29 @@ TEST_F(CommandLineTest, OptionsStandAnywhereAfterTheFormAndEndOfOptionsMakesTheR
     const QString b = makeWave(dir, QStringLiteral("b.wav"), 22050, 2, 16, 0.3);
     ASSERT_TRUE(QFile::copy(a, path(QStringLiteral("-w.wav"))));
     const auto before = orvello({QStringLiteral("--encode"), QStringLiteral("--jobs"), QStringLiteral("2"), a, b,
-                                 QStringLiteral("--raw"), QStringLiteral("--output-folder=") + path(QStringLiteral("out"))});
+                                 QStringLiteral("--raw"),
+                                 QStringLiteral("--output-folder=") + path(QStringLiteral("out"))});
     EXPECT_EQ(before.exitCode, 0) << before.err.toStdString();
     EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("out/a.mp3"))));
     EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("out/b.mp3"))));
 
     const std::pair<QStringList, QString> bad[] = {
-        {{QStringLiteral("--encode"), QStringLiteral("-w.wav"), QStringLiteral("--raw")}, QStringLiteral("Unknown option '-w.wav'.")},
+        {{QStringLiteral("--encode"), QStringLiteral("-w.wav"), QStringLiteral("--raw")},
+         QStringLiteral("Unknown option '-w.wav'.")},
         {{QStringLiteral("--formats"), a, QStringLiteral("--raw")}, QStringLiteral("--raw belongs to --encode.")},
         {{QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--encode"), a},
          QStringLiteral("Unknown option '--jobs'; give --formats or --encode first.")},
         {{QStringLiteral("--encode"), a, QStringLiteral("--jobs")}, QStringLiteral("--jobs needs a value.")},
-        {{QStringLiteral("--encode"), QStringLiteral("-")}, QStringLiteral("Standard input has no name to name the output by: give --output.")},
-        {{QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"), QStringLiteral("x.wav"), QStringLiteral("--wav")},
+        {{QStringLiteral("--encode"), QStringLiteral("-")},
+         QStringLiteral("Standard input has no name to name the output by: give --output.")},
+        {{QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"), QStringLiteral("x.wav"),
+          QStringLiteral("--wav")},
          QStringLiteral("Standard input is encoded to a raw Layer-3 stream only, as its length is not known before its "
                         "end; give --raw.")},
         {{QStringLiteral("--encode"), a, QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--wav")},
-         QStringLiteral("A RIFF wave file can't be written to standard output, as its sizes need seeking; give --raw for "
-                        "the Layer-3 stream.")},
+         QStringLiteral(
+             "A RIFF wave file can't be written to standard output, as its sizes need seeking; give --raw for "
+             "the Layer-3 stream.")},
     };
     for (const auto& [arguments, error] : bad) {
         const auto result = orvello(arguments);
@@ -352,12 +357,14 @@ TEST_F(CommandLineTest, OptionsStandAnywhereAfterTheFormAndEndOfOptionsMakesTheR
 
     environment.insert(QStringLiteral("PWD"), dir.path());
     const auto dashed = runTool(QStringLiteral("/bin/sh"),
-                                {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --encode --raw -- -w.wav --raw"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && exec \"$0\" --encode --raw -- -w.wav --raw"),
                                  QStringLiteral(ORVELLO_EXE), dir.path()},
                                 environment);
     EXPECT_EQ(dashed.exitCode, 1) << "a file named --raw is missing";
     EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("-w.mp3")))) << dashed.err.toStdString();
-    EXPECT_TRUE(dashed.err.contains("orvello: --raw: " + StringTableText(IdsInputNotOpened).split(u'\n').first().toUtf8()))
+    EXPECT_TRUE(
+        dashed.err.contains("orvello: --raw: " + StringTableText(IdsInputNotOpened).split(u'\n').first().toUtf8()))
         << dashed.err.toStdString();
 }
 
@@ -374,24 +381,38 @@ TEST_F(CommandLineTest, JsonGivesAnObjectALineForEachInputInOrderThenASummary)
         if (!line.isEmpty())
             objects << QJsonDocument::fromJson(line).object();
     ASSERT_EQ(objects.size(), 4) << result.out.toStdString();
-    const auto text = [](const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(); };
+    const auto text = [](const QJsonObject& object) {
+        return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+    };
     const QJsonValue null(QJsonValue::Null);
-    EXPECT_EQ(text(objects[0]), text({{"input", longer}, {"output", path(QStringLiteral("longer.mp3"))},
-                                      {"status", "done"}, {"reason", null}, {"seconds", 3.0},
+    EXPECT_EQ(text(objects[0]), text({{"input", longer},
+                                      {"output", path(QStringLiteral("longer.mp3"))},
+                                      {"status", "done"},
+                                      {"reason", null},
+                                      {"seconds", 3.0},
                                       {"format", "raw stream, 24 kBit/s, 8,000 Hz, Stereo"}}));
-    EXPECT_EQ(text(objects[1]), text({{"input", missing}, {"output", null}, {"status", "failed"},
-                                      {"reason", StringTableText(IdsInputNotOpened)}, {"seconds", null},
+    EXPECT_EQ(text(objects[1]), text({{"input", missing},
+                                      {"output", null},
+                                      {"status", "failed"},
+                                      {"reason", StringTableText(IdsInputNotOpened)},
+                                      {"seconds", null},
                                       {"format", null}}));
     EXPECT_EQ(objects[2]["status"], "done");
     EXPECT_EQ(objects[2]["seconds"], 0.5);
-    EXPECT_EQ(text(objects[3]), text({{"summary", true}, {"done", 2}, {"skipped", 0}, {"failed", 1}, {"stopped", 0},
-                                      {"seconds", 3.5}, {"interrupted", false}}));
+    EXPECT_EQ(text(objects[3]), text({{"summary", true},
+                                      {"done", 2},
+                                      {"skipped", 0},
+                                      {"failed", 1},
+                                      {"stopped", 0},
+                                      {"seconds", 3.5},
+                                      {"interrupted", false}}));
     EXPECT_TRUE(result.err.contains("2 of 3 encoded, 1 failed.")) << "the prose stays on standard error";
 
     const auto quiet = orvello({QStringLiteral("--encode"), QStringLiteral("-q"), missing, shorter,
                                 QStringLiteral("--overwrite"), QStringLiteral("--raw")});
     EXPECT_EQ(quiet.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(quiet.err), QStringLiteral("orvello: %1: %2\n").arg(missing, StringTableText(IdsInputNotOpened)));
+    EXPECT_EQ(QString::fromUtf8(quiet.err),
+              QStringLiteral("orvello: %1: %2\n").arg(missing, StringTableText(IdsInputNotOpened)));
 }
 
 TEST_F(CommandLineTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
@@ -400,8 +421,8 @@ TEST_F(CommandLineTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
     const QString odd = path(QStringLiteral("new\nline -x.wav"));
     ASSERT_TRUE(QFile::copy(plain, odd));
     writeAll(path(QStringLiteral("list.txt")), (plain + u'\n').toUtf8());
-    const auto lines = orvello({QStringLiteral("--encode"), QStringLiteral("--files-from"), path(QStringLiteral("list.txt")),
-                                QStringLiteral("--raw")});
+    const auto lines = orvello({QStringLiteral("--encode"), QStringLiteral("--files-from"),
+                                path(QStringLiteral("list.txt")), QStringLiteral("--raw")});
     EXPECT_EQ(lines.exitCode, 0) << lines.err.toStdString();
     EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("plain.mp3"))));
 
@@ -412,7 +433,8 @@ TEST_F(CommandLineTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
     EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("new\nline -x.mp3"))));
     EXPECT_TRUE(nul.err.contains("2 of 2 encoded, 0 failed.")) << nul.err.toStdString();
 
-    const auto unreadable = orvello({QStringLiteral("--encode"), QStringLiteral("--files-from"), path(QStringLiteral("none"))});
+    const auto unreadable = orvello(
+        {QStringLiteral("--encode"), QStringLiteral("--files-from"), path(QStringLiteral("none"))});
     EXPECT_EQ(unreadable.exitCode, 2);
     EXPECT_TRUE(unreadable.err.startsWith("orvello: Can't read the list of files")) << unreadable.err.toStdString();
 }
@@ -428,20 +450,22 @@ TEST_F(CommandLineTest, AWaveOnStandardInputIsReadToItsEndAndTheStreamGoesToStan
 
     // What a writer on a pipe gives: sizes unknown (0xFFFFFFFF), or wrong, and a chunk before the data.
     const QByteArray samples = readAll(input).mid(44);
-    QByteArray unknown = riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"LIST", QByteArray("INFOISFT\x04\0\0\0abc\0", 16)},
-                                                 {"data", samples, 0xFFFFFFFFu}});
+    QByteArray unknown = riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)},
+                                           {"LIST", QByteArray("INFOISFT\x04\0\0\0abc\0", 16)},
+                                           {"data", samples, 0xFFFFFFFFu}});
     QByteArray wrong = riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"data", samples, 1000}});
     qToLittleEndian<std::uint32_t>(0xFFFFFFFFu, unknown.data() + 4);
     qToLittleEndian<std::uint32_t>(36 + 1000, wrong.data() + 4); // as a writer that stopped early would leave them
     for (const auto& [name, stream] : {std::pair{"unknown sizes", unknown}, std::pair{"wrong sizes", wrong}}) {
-        const auto piped = orvello({QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"),
-                                    QStringLiteral("-")}, stream);
+        const auto piped = orvello(
+            {QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"), QStringLiteral("-")}, stream);
         EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err.toStdString();
         EXPECT_TRUE(piped.out == expected) << name << ": " << piped.out.size() << " bytes, not " << expected.size();
         EXPECT_FALSE(piped.err.contains('%')) << name;
     }
-    const auto toFile = orvello({QStringLiteral("--encode"), QStringLiteral("--output"), path(QStringLiteral("piped.mp3")),
-                                 QStringLiteral("-")}, unknown);
+    const auto toFile = orvello({QStringLiteral("--encode"), QStringLiteral("--output"),
+                                 path(QStringLiteral("piped.mp3")), QStringLiteral("-")},
+                                unknown);
     EXPECT_EQ(toFile.exitCode, 0) << toFile.err.toStdString();
     EXPECT_TRUE(readAll(path(QStringLiteral("piped.mp3"))) == expected) << "a raw stream, whatever the setting";
     const auto formats = orvello({QStringLiteral("--formats"), QStringLiteral("-")}, unknown);
@@ -468,10 +492,10 @@ TEST_F(CommandLineTest, ARefusalComesAloneAndNoProgressFollowsAFailure)
     for (const Case& c : cases) {
         const auto result = orvello({QStringLiteral("--encode"), input, QStringLiteral("--output"), c.output});
         EXPECT_EQ(result.exitCode, 1) << c.output.toStdString();
-        const QString started =
-            c.started ? QStringLiteral("orvello: encoding %1 to %2 (24 kBit/s, 8,000 Hz, Stereo, RIFF wave)\n")
-                            .arg(input, c.output)
-                      : QString();
+        const QString started = c.started ? QStringLiteral(
+                                                "orvello: encoding %1 to %2 (24 kBit/s, 8,000 Hz, Stereo, RIFF wave)\n")
+                                                .arg(input, c.output)
+                                          : QString();
         EXPECT_EQ(QString::fromUtf8(result.err).toStdString(),
                   (started + QStringLiteral("orvello: %1\norvello: 0 of 1 encoded, 1 failed.\n").arg(c.message))
                       .toStdString())
@@ -484,8 +508,8 @@ TEST_F(CommandLineTest, ARefusalComesAloneAndNoProgressFollowsAFailure)
     TerminalOutput terminal;
     ASSERT_TRUE(terminal.valid());
     terminal.attachTo(process);
-    process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--output"),
-                                                QStringLiteral("/dev/full")});
+    process.start(QStringLiteral(ORVELLO_EXE),
+                  {QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("/dev/full")});
     ASSERT_TRUE(process.waitForStarted());
     terminal.closeFollower();
     QByteArray shown;
