@@ -35,7 +35,7 @@ ConvertCollection CollectInputs(const QStringList& inputs)
                 paths << file.path;
             }
             for (const QString& line : scan.failures)
-                collection.failures.push_back({input, line});
+                collection.failures.push_back({input, line, int32_t(collection.entries.size())});
             continue;
         }
         if (!IsPlayListFile(path)) {
@@ -46,7 +46,7 @@ ConvertCollection CollectInputs(const QStringList& inputs)
         try {
             paths << PlayListMpegEntries(path);
         } catch (const PlayListOpenError& error) {
-            collection.failures.push_back({input, QString::fromUtf8(error.what())});
+            collection.failures.push_back({input, QString::fromUtf8(error.what()), int32_t(collection.entries.size())});
         }
     }
     TMPEGAudio reader;
@@ -59,15 +59,15 @@ ConvertCollection CollectInputs(const QStringList& inputs)
             TFileParam entry = ReadFileEntry(reader, path);
             if (entry.Status == 3) {
                 collection.failures.push_back(
-                    {path,
-                     (QFileInfo::exists(path) ? "Not MPEG audio, left out: " : "No such file, left out: ") + path});
+                    {path, (QFileInfo::exists(path) ? "Not MPEG audio, left out: " : "No such file, left out: ") + path,
+                     int32_t(collection.entries.size())});
             } else {
                 listed.insert(key);
                 collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));
                 collection.subfolders << subfolderOf.value(key);
             }
         } catch (const std::exception&) {
-            collection.failures.push_back({path, ReadErrorLine(path)});
+            collection.failures.push_back({path, ReadErrorLine(path), int32_t(collection.entries.size())});
         }
     }
     return collection;
@@ -84,7 +84,7 @@ void MirrorFolderTrees(ConvertCollection& collection, std::vector<TFileParam*>& 
         if (QDir().mkpath(target))
             return false;
         collection.failures.push_back(
-            {entry->FullPath, "Can't create the folder '" + target + "', left out: " + entry->FullPath});
+            {entry->FullPath, "Can't create the folder '" + target + "', left out: " + entry->FullPath, entry->Index});
         return true;
     });
 }

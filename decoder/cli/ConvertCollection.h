@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
-// An input reported and left out: the name as it came in, and the report's line.
+// An input reported and left out: the name as it came in, the report's line, and where it stood
+// among the entries (the row index of the entry it came before).
 struct LeftOut {
     QString input;
     QString line;
+    int32_t before = 0;
 };
 
 struct ConvertCollection {

@@ -121,7 +121,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostr
         (undecodable.contains(input) ? unnamed : inputs) << input;
     ConvertCollection collection = CollectInputs(inputs);
     for (const QString& input : unnamed)
-        collection.failures.push_back({input, console::UndecodableNameMessage(input)});
+        collection.failures.push_back(
+            {input, console::UndecodableNameMessage(input), int32_t(collection.entries.size())});
     std::vector<ListRow> rows;
     for (const auto& entry : collection.entries)
         rows.push_back({entry.get(), false});
@@ -152,11 +153,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostr
 
     std::optional<JsonResults> json;
     ErrorLines errors;
-    if (options->json) {
-        json.emplace(out, errors);
-        for (const LeftOut& failure : collection.failures)
-            json->LeftOut(failure.input, failure.line);
-    }
+    if (options->json)
+        json.emplace(out, errors, collection.failures);
 
     const int jobs = std::clamp(options->jobs > 0 ? options->jobs : QThread::idealThreadCount(), 1,
                                 std::max(1, int(runList.size())));

@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -40,24 +42,29 @@ QString WaveFormatOf(const TFileParam& entry)
 
 } // namespace
 
-JsonResults::JsonResults(std::ostream& out, const ErrorLines& report)
+JsonResults::JsonResults(std::ostream& out, const ErrorLines& report, std::vector<LeftOut> leftOut)
     : out_(out)
     , report_(report)
+    , leftOut_(std::move(leftOut))
 {
+    std::stable_sort(leftOut_.begin(), leftOut_.end(),
+                     [](const LeftOut& a, const LeftOut& b) { return a.before < b.before; });
 }
 
-void JsonResults::LeftOut(const QString& input, const QString& line)
+void JsonResults::LeftOutBefore(int32_t index)
 {
-    Print(out_, QJsonObject{{"input", input},
-                            {"output", Null},
-                            {"status", QStringLiteral("failed")},
-                            {"reason", line},
-                            {"seconds", Null},
-                            {"format", Null}});
+    for (; told_ < leftOut_.size() && leftOut_[told_].before <= index; ++told_)
+        Print(out_, QJsonObject{{"input", leftOut_[told_].input},
+                                {"output", Null},
+                                {"status", QStringLiteral("failed")},
+                                {"reason", leftOut_[told_].line},
+                                {"seconds", Null},
+                                {"format", Null}});
 }
 
 void JsonResults::Settled(const TFileParam& entry, double seconds)
 {
+    LeftOutBefore(entry.Index);
     const QString reason = report_.lines.mid(reported_).join(u'\n');
     reported_ = report_.lines.size();
     const bool written = entry.State == fsDone || (entry.State != fsIdle && entry.State != fsError);
@@ -71,6 +78,7 @@ void JsonResults::Settled(const TFileParam& entry, double seconds)
 
 void JsonResults::Summary(const RunTally& tally, bool interrupted)
 {
+    LeftOutBefore(std::numeric_limits<int32_t>::max());
     Print(out_, QJsonObject{{"summary", true},
                             {"done", tally.done},
                             {"skipped", tally.skipped},

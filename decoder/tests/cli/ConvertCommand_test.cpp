@@ -188,32 +188,31 @@ TEST_F(ConvertCommandTest, JsonGivesAnObjectALineForEachFileInOrderThenASummary)
     }
     ASSERT_EQ(objects.size(), 6) << standardOutput.toStdString();
     const QJsonValue null(QJsonValue::Null);
-    // What was left out before the run comes first, then the run's files in their order.
-    const QList<QJsonObject> leftOut{{{"input", noise},
-                                      {"output", null},
-                                      {"status", "failed"},
-                                      {"reason", "Not MPEG audio, left out: " + noise},
-                                      {"seconds", null},
-                                      {"format", null}},
-                                     {{"input", files.path("gone.mp3")},
-                                      {"output", null},
-                                      {"status", "failed"},
-                                      {"reason", "No such file, left out: " + files.path("gone.mp3")},
-                                      {"seconds", null},
-                                      {"format", null}}};
-    EXPECT_EQ(objects.mid(0, 2), leftOut);
-    EXPECT_EQ(objects[2], QJsonObject({{"input", good},
+    // In the order given, what was left out before the run too.
+    EXPECT_EQ(objects[0], QJsonObject({{"input", good},
                                        {"output", waveOf(good)},
                                        {"status", "done"},
                                        {"reason", null},
                                        {"seconds", 1.0},
                                        {"format", "WAV PCM 16-bit 44100 Hz stereo"}}));
-    EXPECT_EQ(objects[3]["format"], "WAV PCM 16-bit 22050 Hz mono");
-    EXPECT_NEAR(objects[3]["seconds"].toDouble(), double(WaveCheck::Of(waveOf(mono)).frames()) / 22050, 1e-9);
-    EXPECT_EQ(objects[4], QJsonObject({{"input", kept},
+    EXPECT_EQ(objects[1], QJsonObject({{"input", noise},
+                                       {"output", null},
+                                       {"status", "failed"},
+                                       {"reason", "Not MPEG audio, left out: " + noise},
+                                       {"seconds", null},
+                                       {"format", null}}));
+    EXPECT_EQ(objects[2]["format"], "WAV PCM 16-bit 22050 Hz mono");
+    EXPECT_NEAR(objects[2]["seconds"].toDouble(), double(WaveCheck::Of(waveOf(mono)).frames()) / 22050, 1e-9);
+    EXPECT_EQ(objects[3], QJsonObject({{"input", kept},
                                        {"output", null},
                                        {"status", "skipped"},
                                        {"reason", null},
+                                       {"seconds", null},
+                                       {"format", null}}));
+    EXPECT_EQ(objects[4], QJsonObject({{"input", files.path("gone.mp3")},
+                                       {"output", null},
+                                       {"status", "failed"},
+                                       {"reason", "No such file, left out: " + files.path("gone.mp3")},
                                        {"seconds", null},
                                        {"format", null}}));
     EXPECT_EQ(objects[5], QJsonObject({{"summary", true},
@@ -221,7 +220,7 @@ TEST_F(ConvertCommandTest, JsonGivesAnObjectALineForEachFileInOrderThenASummary)
                                        {"skipped", 1},
                                        {"failed", 2},
                                        {"stopped", 0},
-                                       {"seconds", objects[2]["seconds"].toDouble() + objects[3]["seconds"].toDouble()},
+                                       {"seconds", objects[0]["seconds"].toDouble() + objects[2]["seconds"].toDouble()},
                                        {"interrupted", false}}));
     EXPECT_TRUE(lines().contains("2 done, 1 skipped, 2 failed.")) << "the prose stays on standard error";
 
@@ -287,6 +286,54 @@ TEST_F(ConvertCommandTest, OutputNamesTheWaveFileOrStandardOutputWithUnknownSize
         EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(output.startsWith("brisko: ")) << output.toStdString();
     }
+}
+
+// The file objects of --json lines, with `folder` in the outputs' paths made "OUT".
+QList<QJsonObject> FileResults(const QByteArray& lines, const QString& folder)
+{
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : lines.split('\n')) {
+        QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.isEmpty() || object.contains("summary"))
+            continue;
+        object["output"] = object["output"].toString().replace(folder, "OUT");
+        objects << object;
+    }
+    return objects;
+}
+
+// The README's recipe, on local workers: GNU parallel hands each brisko shards of a NUL-separated
+// list on standard input, and what they write equals what one run writes.
+TEST_F(ConvertCommandTest, ShardsOfAListOnParallelWorkersGiveWhatOneRunGives)
+{
+    QByteArray list;
+    for (int i = 0; i < 7; ++i)
+        list += QFile::encodeName(files.mp3(QString("src/t %1.mp3").arg(i), {"-b", "128"}, 0.2 + 0.1 * i)) + '\0';
+    list += QFile::encodeName(files.path("src/missing.mp3")) + '\0';
+    const QString one = files.path("one");
+    const QString many = files.path("many");
+    EXPECT_EQ(run({"--null", "--files-from", "-", "--json", "--output-folder", one}, list), 1) << output.toStdString();
+    const QByteArray single = standardOutput;
+
+    QProcess shell;
+    shell.setProcessEnvironment(brisko.processEnvironment());
+    shell.start("/bin/sh", {"-c",
+                            "parallel --will-cite --pipe --recend '\\0' -N 2 --keep-order --sshlogin 3/: "
+                            "\"$0\" --convert --null --files-from - --json --jobs 1 --output-folder \"$1\"",
+                            brisko.program(), many});
+    ASSERT_TRUE(shell.waitForStarted());
+    shell.write(list);
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 1) << "one shard had the missing file: " << shell.readAllStandardError().toStdString();
+
+    EXPECT_EQ(FileResults(shell.readAllStandardOutput(), many), FileResults(single, one));
+    EXPECT_EQ(FileResults(single, one).size(), 8);
+    const QStringList waves = QDir(one).entryList(QDir::Files);
+    EXPECT_EQ(waves.size(), 7);
+    EXPECT_EQ(QDir(many).entryList(QDir::Files), waves);
+    for (const QString& wave : waves)
+        EXPECT_EQ(EntryFolder::read(many + "/" + wave), EntryFolder::read(one + "/" + wave)) << wave.toStdString();
 }
 
 TEST_F(ConvertCommandTest, AnExistingWaveFileIsKeptWithoutATerminalOrReplacedWhenAsked)
