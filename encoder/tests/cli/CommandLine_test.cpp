@@ -368,6 +368,29 @@ TEST_F(CommandLineTest, OptionsStandAnywhereAfterTheFormAndEndOfOptionsMakesTheR
         << dashed.err.toStdString();
 }
 
+// Every option that --help lists is one --encode knows.
+TEST_F(CommandLineTest, TheHelpListsWhatIsParsed)
+{
+    const auto help = orvello({QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    static const QRegularExpression option(QStringLiteral(R"(^\s+(?:(-\w), )?(--[\w-]+)(?:,? (--[\w-]+))?)"),
+                                           QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto match = option.globalMatch(QString::fromUtf8(help.out)); match.hasNext();) {
+        const auto found = match.next();
+        for (int i = 1; i <= 3; ++i)
+            if (!found.captured(i).isEmpty() && found.captured(i) != u"--formats" && found.captured(i) != u"--encode")
+                names << found.captured(i);
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("--files-from")) && names.contains(QStringLiteral("-q"))
+                && names.contains(QStringLiteral("--wav")))
+        << names.join(u' ').toStdString();
+    for (const QString& name : names) {
+        const auto result = orvello({QStringLiteral("--encode"), name, QStringLiteral("1"), path(QStringLiteral("x.wav"))});
+        EXPECT_FALSE(result.err.contains("Unknown option")) << name.toStdString() << ": " << result.err.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, JsonGivesAnObjectALineForEachInputInOrderThenASummary)
 {
     const QString longer = makeWave(dir, QStringLiteral("longer.wav"), 44100, 2, 16, 3, {QStringLiteral("pinknoise")});
