@@ -102,6 +102,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostr
         }
         options->inputs << list->names;
         undecodable << list->undecodable;
+        if (*options->filesFrom == u"-")
+            terminal = nullptr; // standard input gave the list: it has no answers left
     }
     const bool toStandardOutput = options->output == QString::fromLatin1(StandardOutputPath);
 

@@ -308,6 +308,10 @@ int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
         return ExitSuccess;
     }
     ConsoleReporter console(program, isatty(2) != 0, request.quiet);
+    if ((request.listInput == StandardInputPath || request.encodeInputs.contains(StandardInputPath)) && isatty(0)) {
+        console.Say(QStringLiteral("Standard input is a terminal: give the wave file through a pipe or a redirection."));
+        return ExitUsage;
+    }
     QStringList listed;
     QStringList unnamed = undecodable;
     if (request.filesFrom) {

@@ -39,7 +39,8 @@ bool BufferedFile::OpenForReading(const QString& path)
             buffer_ = std::make_unique<char[]>(BufferSize);
         std::setvbuf(file_.get(), buffer_.get(), _IOFBF, BufferSize);
         struct stat info {};
-        stream_ = ::fstat(fileno(file_.get()), &info) == 0 && !S_ISREG(info.st_mode);
+        stream_ = ::fstat(fileno(file_.get()), &info) == 0
+               && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode));
         position_ = 0;
     }
     return IsOpen();

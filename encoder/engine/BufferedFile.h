@@ -1,5 +1,5 @@
 #pragma once
-// A buffered file of the C library, opened for reading. A file that isn't a regular one (standard
+// A buffered file of the C library, opened for reading. A pipe, a terminal or a socket (standard
 // input on a pipe) is read as a stream: its position is counted, and a seek moves forward only,
 // by reading.
 
