@@ -92,50 +92,11 @@ const QStringList EncodeValues = {QStringLiteral("output"), QStringLiteral("outp
 const QStringList EncodeFlags = {QStringLiteral("overwrite"), QStringLiteral("raw"), QStringLiteral("wav"),
                                  QStringLiteral("json")};
 
-// The request, or the reason the arguments are not one. `arguments` start with the program's name.
-std::variant<Request, QString> parse(const QStringList& arguments)
+using Failure = std::optional<QString>; // the reason the arguments are not a request
+
+// The inputs of --encode: the names given, a list's names, or standard input alone.
+Failure takeInputs(const console::OptionParser& parser, Request& request)
 {
-    Request request;
-    const QString form = arguments.value(1);
-    if (form == u"--help" || form == u"-h") {
-        request.help = true;
-        return request;
-    }
-    if (form != u"--formats" && form != u"--encode")
-        return QStringLiteral("Unknown option '%1'; give --formats or --encode first.").arg(form);
-    const bool encoding = form == u"--encode";
-
-    console::OptionParser parser;
-    // --formats knows the options of --encode only to say that they are out of place.
-    for (const QString& name : EncodeValues)
-        parser.addValue(name);
-    for (const QString& name : EncodeFlags)
-        parser.addFlag(name);
-    parser.addFlag(QStringLiteral("null"), '0');
-    parser.addFlag(QStringLiteral("quiet"), 'q');
-    parser.addFlag(QStringLiteral("help"), 'h');
-    if (!parser.parse(arguments.mid(2)))
-        return parser.error();
-    if (parser.isSet(QStringLiteral("help"))) {
-        request.help = true;
-        return request;
-    }
-    if (!encoding) {
-        for (const QString& name : EncodeValues + EncodeFlags + QStringList{QStringLiteral("null")})
-            if (parser.isSet(name))
-                return QStringLiteral("--%1 belongs to --encode.").arg(name);
-        if (parser.names().size() != 1)
-            return QStringLiteral("--formats takes one wave file.");
-        request.listInput = parser.names().first() == u"-" ? StandardInputPath : parser.names().first();
-        return request;
-    }
-    for (const QString& name : EncodeValues)
-        if (parser.count(name) > 1)
-            return QStringLiteral("--%1 is given more than once.").arg(name);
-
-    request.quiet = parser.isSet(QStringLiteral("quiet"));
-    request.json = parser.isSet(QStringLiteral("json"));
-    request.overwrite = parser.isSet(QStringLiteral("overwrite"));
     request.nulSeparated = parser.isSet(QStringLiteral("null"));
     if (parser.isSet(QStringLiteral("files-from"))) {
         request.filesFrom = parser.value(QStringLiteral("files-from"));
@@ -147,12 +108,24 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     request.encodeInputs = parser.names();
     if (request.encodeInputs.isEmpty() && !request.filesFrom)
         return QStringLiteral("--encode needs a wave file.");
-    const bool fromStandardInput = request.encodeInputs.contains(QStringLiteral("-"));
-    if (fromStandardInput && (request.encodeInputs.size() > 1 || request.filesFrom))
+    if (!request.encodeInputs.contains(QStringLiteral("-")))
+        return std::nullopt;
+    if (request.encodeInputs.size() > 1 || request.filesFrom)
         return QStringLiteral("Standard input is a single input: give it alone.");
-    if (fromStandardInput)
-        request.encodeInputs = QStringList{StandardInputPath};
+    if (!parser.isSet(QStringLiteral("output")))
+        return QStringLiteral("Standard input has no name to name the output by: give --output.");
+    // The "fact" chunk of a RIFF file tells the input's length before the data.
+    if (parser.isSet(QStringLiteral("wav")))
+        return QStringLiteral("Standard input is encoded to a raw Layer-3 stream only, as its length is not known "
+                              "before its end; give --raw.");
+    request.encodeInputs = QStringList{StandardInputPath};
+    request.writeWave = false;
+    return std::nullopt;
+}
 
+// Where the outputs go: --output (standard output too) or --output-folder.
+Failure takeOutput(const console::OptionParser& parser, Request& request)
+{
     const bool outputGiven = parser.isSet(QStringLiteral("output"));
     request.output = parser.value(QStringLiteral("output"));
     if (outputGiven && request.output.isEmpty())
@@ -161,13 +134,27 @@ std::variant<Request, QString> parse(const QStringList& arguments)
         return QStringLiteral("--output names the output of a single input; give --output-folder for several.");
     if (outputGiven && parser.isSet(QStringLiteral("output-folder")))
         return QStringLiteral("Give --output or --output-folder, not both.");
-    if (fromStandardInput && !outputGiven)
-        return QStringLiteral("Standard input has no name to name the output by: give --output.");
     if (parser.isSet(QStringLiteral("output-folder"))) {
         request.outputFolder = parser.value(QStringLiteral("output-folder"));
         if (request.outputFolder->isEmpty())
             return QStringLiteral("--output-folder needs a folder.");
     }
+    if (request.output != u"-")
+        return std::nullopt;
+    // A RIFF file's sizes are written at its start once they are known: a pipe can't go back.
+    if (parser.isSet(QStringLiteral("wav")))
+        return QStringLiteral("A RIFF wave file can't be written to standard output, as its sizes need seeking; give "
+                              "--raw for the Layer-3 stream.");
+    if (request.json)
+        return QStringLiteral("--json and --output - both want standard output.");
+    request.output = StandardOutputPath;
+    request.writeWave = false;
+    return std::nullopt;
+}
+
+// How the inputs are encoded: the jobs, the format and the output's form.
+Failure takeEncoding(const console::OptionParser& parser, Request& request)
+{
     if (parser.isSet(QStringLiteral("jobs"))) {
         bool number = false;
         request.jobs = parser.value(QStringLiteral("jobs")).toInt(&number);
@@ -180,25 +167,8 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     const bool wav = parser.isSet(QStringLiteral("wav"));
     if (raw && wav)
         return QStringLiteral("Give --raw or --wav, not both.");
-    if (raw || wav)
+    if ((raw || wav) && !request.writeWave)
         request.writeWave = wav;
-    if (fromStandardInput) {
-        // The "fact" chunk of a RIFF file tells the input's length before the data.
-        if (wav)
-            return QStringLiteral("Standard input is encoded to a raw Layer-3 stream only, as its length is not "
-                                  "known before its end; give --raw.");
-        request.writeWave = false;
-    }
-    if (request.output == u"-") {
-        // A RIFF file's sizes are written at its start once they are known: a pipe can't go back.
-        if (wav)
-            return QStringLiteral("A RIFF wave file can't be written to standard output, as its sizes need "
-                                  "seeking; give --raw for the Layer-3 stream.");
-        if (request.json)
-            return QStringLiteral("--json and --output - both want standard output.");
-        request.output = StandardOutputPath;
-        request.writeWave = false;
-    }
     if (parser.isSet(QStringLiteral("preset"))) {
         const QString name = parser.value(QStringLiteral("preset"));
         if (name == u"lowest")
@@ -217,6 +187,54 @@ std::variant<Request, QString> parse(const QStringList& arguments)
             return QStringLiteral("--format needs an index from the --formats list.");
         request.formatIndex = index;
     }
+    return std::nullopt;
+}
+
+// The request, or the reason the arguments are not one. `arguments` start with the program's name.
+std::variant<Request, QString> parse(const QStringList& arguments)
+{
+    Request request;
+    const QString form = arguments.value(1);
+    if (form == u"--help" || form == u"-h") {
+        request.help = true;
+        return request;
+    }
+    if (form != u"--formats" && form != u"--encode")
+        return QStringLiteral("Unknown option '%1'; give --formats or --encode first.").arg(form);
+
+    console::OptionParser parser;
+    // --formats knows the options of --encode only to say that they are out of place.
+    for (const QString& name : EncodeValues)
+        parser.addValue(name);
+    for (const QString& name : EncodeFlags)
+        parser.addFlag(name);
+    parser.addFlag(QStringLiteral("null"), '0');
+    parser.addFlag(QStringLiteral("quiet"), 'q');
+    parser.addFlag(QStringLiteral("help"), 'h');
+    if (!parser.parse(arguments.mid(2)))
+        return parser.error();
+    if (parser.isSet(QStringLiteral("help"))) {
+        request.help = true;
+        return request;
+    }
+    if (form == u"--formats") {
+        for (const QString& name : EncodeValues + EncodeFlags + QStringList{QStringLiteral("null")})
+            if (parser.isSet(name))
+                return QStringLiteral("--%1 belongs to --encode.").arg(name);
+        if (parser.names().size() != 1)
+            return QStringLiteral("--formats takes one wave file.");
+        request.listInput = parser.names().first() == u"-" ? StandardInputPath : parser.names().first();
+        return request;
+    }
+    for (const QString& name : EncodeValues)
+        if (parser.count(name) > 1)
+            return QStringLiteral("--%1 is given more than once.").arg(name);
+    request.quiet = parser.isSet(QStringLiteral("quiet"));
+    request.json = parser.isSet(QStringLiteral("json"));
+    request.overwrite = parser.isSet(QStringLiteral("overwrite"));
+    for (const auto take : {takeInputs, takeOutput, takeEncoding})
+        if (const Failure failure = take(parser, request))
+            return *failure;
     return request;
 }
 
@@ -309,7 +327,8 @@ int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
     }
     ConsoleReporter console(program, isatty(2) != 0, request.quiet);
     if ((request.listInput == StandardInputPath || request.encodeInputs.contains(StandardInputPath)) && isatty(0)) {
-        console.Say(QStringLiteral("Standard input is a terminal: give the wave file through a pipe or a redirection."));
+        console.Say(
+            QStringLiteral("Standard input is a terminal: give the wave file through a pipe or a redirection."));
         return ExitUsage;
     }
     QStringList listed;
