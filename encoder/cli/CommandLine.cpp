@@ -270,7 +270,7 @@ int listFormats(const Request& request, ConsoleReporter& console)
     return ExitSuccess;
 }
 
-int encode(const Request& request, const QStringList& listed, ConsoleReporter& console)
+int encode(const Request& request, const QStringList& listed, const QStringList& unnamed, ConsoleReporter& console)
 {
     // Every stop signal cancels alike: each worker ends after its block and closes its output with
     // valid sizes, and no further input starts. One that comes before the runs start means none.
@@ -282,6 +282,7 @@ int encode(const Request& request, const QStringList& listed, ConsoleReporter& c
     const EncoderSettings settings = EncoderSettings::Load(ProgramName());
     EncodeRequest batchRequest;
     batchRequest.inputs = request.encodeInputs + listed;
+    batchRequest.undecodable = unnamed;
     batchRequest.output = request.output;
     batchRequest.outputFolder = request.outputFolder;
     batchRequest.conversionDir = settings.conversionDir;
@@ -344,11 +345,12 @@ int RunCommandLine(const QStringList& arguments, const QStringList& undecodable)
         listed = list->names;
         unnamed << list->undecodable;
     }
-    for (const QString& name : QStringList{request.listInput, request.output} + request.encodeInputs + listed) {
+    // An input of such a name fails alone; a name that the whole run needs ends it.
+    for (const QString& name : {request.listInput, request.output, request.outputFolder.value_or(QString())}) {
         if (!name.isEmpty() && unnamed.contains(name)) {
             console.Say(console::UndecodableNameMessage(name));
             return ExitFailure;
         }
     }
-    return request.listInput.isEmpty() ? encode(request, listed, console) : listFormats(request, console);
+    return request.listInput.isEmpty() ? encode(request, listed, unnamed, console) : listFormats(request, console);
 }

@@ -2,6 +2,7 @@
 
 #include "app/OutputNaming.h"
 #include "cli/ConsoleReporter.h"
+#include "console/ArgumentNames.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
@@ -154,7 +155,9 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
     std::optional<int> index;
-    if (engine.OpenInput(input.path))
+    if (request_.undecodable.contains(input.path))
+        Say(input, console::UndecodableNameMessage(input.path));
+    else if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);
     // Nobody has seen a default name before the run: it never replaces a file unasked (the file
     // might be the very original that the input was made from).

@@ -22,6 +22,7 @@ enum class Preset { Lowest, Modem, Isdn };
 
 struct EncodeRequest {
     QStringList inputs;
+    QStringList undecodable;             // names whose bytes Qt can't give back: such an input fails
     QString output;                      // one input only: the file to write
     std::optional<QString> outputFolder; // where the outputs go, named by the main dialog's rule
     QString conversionDir;               // the setting, used without an output folder

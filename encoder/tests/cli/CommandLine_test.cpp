@@ -386,7 +386,8 @@ TEST_F(CommandLineTest, TheHelpListsWhatIsParsed)
                 && names.contains(QStringLiteral("--wav")))
         << names.join(u' ').toStdString();
     for (const QString& name : names) {
-        const auto result = orvello({QStringLiteral("--encode"), name, QStringLiteral("1"), path(QStringLiteral("x.wav"))});
+        const auto result = orvello(
+            {QStringLiteral("--encode"), name, QStringLiteral("1"), path(QStringLiteral("x.wav"))});
         EXPECT_FALSE(result.err.contains("Unknown option")) << name.toStdString() << ": " << result.err.toStdString();
     }
 }
@@ -455,6 +456,17 @@ TEST_F(CommandLineTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
     EXPECT_EQ(nul.exitCode, 0) << nul.err.toStdString();
     EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("new\nline -x.mp3"))));
     EXPECT_TRUE(nul.err.contains("2 of 2 encoded, 0 failed.")) << nul.err.toStdString();
+
+    // A name that isn't valid UTF-8 fails alone; the rest is encoded.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    ASSERT_TRUE(QFile::copy(plain, path(QStringLiteral("copy.wav"))));
+    ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("copy.wav"))).constData(), latin1.constData()), 0);
+    const auto garbled = orvello({QStringLiteral("--encode"), QStringLiteral("--raw"), QStringLiteral("--overwrite"),
+                                  QStringLiteral("--null"), QStringLiteral("--files-from"), QStringLiteral("-")},
+                                 latin1 + '\0' + QFile::encodeName(plain) + '\0');
+    EXPECT_EQ(garbled.exitCode, 1);
+    EXPECT_TRUE(garbled.err.contains("is not valid in the system's encoding")) << garbled.err.toStdString();
+    EXPECT_TRUE(garbled.err.contains("1 of 2 encoded, 1 failed.")) << garbled.err.toStdString();
 
     const auto unreadable = orvello(
         {QStringLiteral("--encode"), QStringLiteral("--files-from"), path(QStringLiteral("none"))});
