@@ -88,7 +88,7 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostr
         return ExitUsage;
     }
     if (options->help) {
-        err << Local(ConvertUsage());
+        out << Local(ConvertUsage());
         return 0;
     }
     QStringList undecodable = undecodableArguments;

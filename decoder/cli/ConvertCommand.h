@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 // `arguments` are those after the program name and start with "--convert"; a Qt application
-// object exists. The --json lines go to `out`; progress, questions, the report and the summary go
+// object exists. The --json lines and --help go to `out`; progress, questions, the report and the summary go
 // to `err`; `terminal` is where answers are read, null when there is no terminal; `live` redraws
 // the progress line in place.
 // `undecodable` are the arguments whose bytes are not valid in the system's encoding: reported, not

@@ -162,6 +162,8 @@ TEST_F(ConvertCommandTest, OptionsStandAnywhereAndAfterEndOfOptionsEveryWordIsAF
         EXPECT_TRUE(output.startsWith("brisko: " + error + "\nUsage: brisko --convert")) << output.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(waveOf(dashed)));
+    EXPECT_EQ(run({"a.mp3", "-h"}), 0);
+    EXPECT_TRUE(standardOutput.startsWith("Usage: brisko --convert")) << "help goes to standard output";
     EXPECT_EQ(run({"--overwrite", "--", "-dash.mp3", "--jobs"}), 1) << output.toStdString();
     EXPECT_TRUE(WaveCheck::Of(waveOf(dashed)).sizesAgree());
     EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("--jobs"))) << output.toStdString();
