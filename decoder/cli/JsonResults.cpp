@@ -67,7 +67,7 @@ void JsonResults::Settled(const TFileParam& entry, double seconds)
     LeftOutBefore(entry.Index);
     const QString reason = report_.lines.mid(reported_).join(u'\n');
     reported_ = report_.lines.size();
-    const bool written = entry.State == fsDone || (entry.State != fsIdle && entry.State != fsError);
+    const bool written = entry.State != fsIdle && entry.State != fsError; // done, or cut short
     Print(out_, QJsonObject{{"input", entry.FullPath},
                             {"output", written ? QJsonValue(entry.WaveFile) : Null},
                             {"status", StatusOf(entry.State)},
