@@ -93,11 +93,15 @@ void ConsoleView::ShowFileProgress(const TFileParam& entry, quint32 offset, quin
     DrawProgress(false);
 }
 
-void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count)
+void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count, double seconds)
 {
     const int percent = entry.State == fsDone ? 100 : percents.value(&entry, 0);
     if (const auto position = positions.find(&entry); position != positions.end())
         progress.FileEnded(*position, entry.State == fsDone);
+    if (onSettled)
+        onSettled(entry, number - 1, seconds);
+    if (quiet)
+        return;
     ClearProgress();
     out << Local(QStringLiteral("File %1 of %2. %3% %4 -> %5: %6")
                      .arg(number)
@@ -110,7 +114,7 @@ void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count)
 
 void ConsoleView::DrawProgress(bool force)
 {
-    if (!live || positions.isEmpty())
+    if (!live || quiet || positions.isEmpty())
         return;
     // Redrawn at most ten times a second; the files' ends are drawn at once.
     const qint64 now = clock.elapsed();
@@ -228,18 +232,23 @@ QString WrittenLine(const RunTally& tally)
         .arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
-int ReportResult(std::ostream& err, const ConversionResult& result, const QStringList& errors, int stopStatus)
+int ReportResult(std::ostream& err, const ConversionResult& result, const QStringList& errors, bool quiet,
+                 int stopStatus)
 {
     if (result.plan == PlanOutcome::FolderDeclined || result.plan == PlanOutcome::FolderFailed) {
         err << "Nothing converted.\n";
         return result.interrupted ? stopStatus : 1;
     }
-    for (const QString& line : result.leftOut + errors)
+    for (const LeftOut& input : result.leftOut)
+        err << Local(input.line) << '\n';
+    for (const QString& line : errors)
         err << Local(line) << '\n';
     const RunTally tally = TallyRun(result);
-    if (tally.done > 0)
-        err << Local(WrittenLine(tally)) << '\n';
-    err << Local(SummaryLine(tally, result.interrupted)) << '\n';
+    if (!quiet) {
+        if (tally.seconds > 0) // known for the files checked, not for standard output
+            err << Local(WrittenLine(tally)) << '\n';
+        err << Local(SummaryLine(tally, result.interrupted)) << '\n';
+    }
     err.flush();
     if (result.interrupted)
         return stopStatus;

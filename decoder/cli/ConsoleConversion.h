@@ -40,11 +40,16 @@ public:
     void ShowEntryState(const TFileParam&) override {}
     void ScheduleClose() override {} // the command line's run closes itself
     // "File 2 of 5. 100% source -> wave: done".
-    void EntrySettled(const TFileParam& entry, int number, int count) override;
+    void EntrySettled(const TFileParam& entry, int number, int count, double seconds) override;
     // Takes the progress line away and calls onOver.
     void ConversionOver(const ConversionResult& result) override;
     // Called when the conversion is over (also synchronously from its start).
     std::function<void()> onOver;
+    // Called as each entry's line would be printed, with its position in the run (from 0) and the
+    // seconds of audio in its wave file.
+    std::function<void(const TFileParam& entry, int index, double seconds)> onSettled;
+    // No line for each file and no progress line (--quiet); questions are still asked.
+    bool quiet = false;
 
 private:
     void EndProgress();
@@ -79,6 +84,8 @@ RunTally TallyRun(const ConversionResult& result);
 QString SummaryLine(const RunTally& tally, bool interrupted);
 // "Audio written: 2.35 hours (2:21:00)." (with verified outputs).
 QString WrittenLine(const RunTally& tally);
-// The report's lines, the hours of audio written and the summary, on `err`; the exit status: 0
-// nothing failed, 1 a file failed or nothing was converted, `stopStatus` when a stop signal ended it.
-int ReportResult(std::ostream& err, const ConversionResult& result, const QStringList& errors, int stopStatus);
+// The report's lines and, unless `quiet`, the hours of audio written and the summary, on `err`;
+// the exit status: 0 nothing failed, 1 a file failed or nothing was converted, `stopStatus` when a
+// stop signal ended it.
+int ReportResult(std::ostream& err, const ConversionResult& result, const QStringList& errors, bool quiet,
+                 int stopStatus);

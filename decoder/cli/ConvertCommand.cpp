@@ -3,10 +3,12 @@
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertArguments.h"
 #include "cli/ConvertCollection.h"
+#include "cli/JsonResults.h"
 #include "conversion/ConversionPlan.h"
 #include "conversion/ErrorReport.h"
 #include "conversion/XaudioConversionPlayer.h"
 #include "console/ArgumentNames.h"
+#include "console/NameList.h"
 #include "console/StopSignals.h"
 
 #include <QCoreApplication>
@@ -51,7 +53,7 @@ BatchConversion::PlayerFactory XaudioJobs(std::ostream& err)
 
 // The inputs gathered, and what the command line's run does beyond the window's.
 ConversionRequest CommandLineRequest(const ConvertOptions& options, const ConvertCollection& collection,
-                                     const QStringList& unnamed)
+                                     const QStringList& unnamed, bool toStandardOutput)
 {
     ConversionRequest request;
     for (const auto& entry : collection.entries)
@@ -59,11 +61,15 @@ ConversionRequest CommandLineRequest(const ConvertOptions& options, const Conver
     request.subfolders = collection.subfolders;
     request.leftOut = collection.failures;
     for (const QString& input : unnamed)
-        request.leftOut << console::UndecodableNameMessage(input);
+        request.leftOut.push_back(
+            {input, console::UndecodableNameMessage(input), int32_t(collection.entries.size())});
     if (options.outputFolder)
         request.outputFolder = WithTrailingSeparator(AbsolutePath(*options.outputFolder));
+    if (options.output)
+        request.waveFile = toStandardOutput ? *options.output : AbsolutePath(*options.output);
     request.options.tags = options.tags;
-    request.options.verifyOutputs = true;
+    // Standard output can't be read back to be checked.
+    request.options.verifyOutputs = !toStandardOutput;
     request.options.playAtOnce = true;
     request.options.closeWhenOver = true;
     request.jobs = options.jobs;
@@ -72,19 +78,34 @@ ConversionRequest CommandLineRequest(const ConvertOptions& options, const Conver
 
 } // namespace
 
-int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live,
-                      const QStringList& undecodable)
+int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostream& err, std::istream* terminal,
+                      bool live, const QStringList& undecodableArguments)
 {
     QString usageError;
-    const std::optional<ConvertOptions> options = ParseConvertArguments(arguments, usageError);
+    std::optional<ConvertOptions> options = ParseConvertArguments(arguments, usageError);
     if (!options) {
         err << "brisko: " << Local(usageError) << '\n' << Local(ConvertUsage());
         return ExitUsage;
     }
     if (options->help) {
-        err << Local(ConvertUsage());
+        out << Local(ConvertUsage());
         return 0;
     }
+    QStringList undecodable = undecodableArguments;
+    if (options->filesFrom) {
+        QString listError;
+        const std::optional<console::NameList> list = console::ReadNameList(*options->filesFrom, options->nulSeparated,
+                                                                            listError);
+        if (!list) {
+            err << "brisko: " << Local(listError) << '\n';
+            return ExitUsage;
+        }
+        options->inputs << list->names;
+        undecodable << list->undecodable;
+        if (*options->filesFrom == u"-")
+            terminal = nullptr; // standard input gave the list: it has no answers left
+    }
+    const bool toStandardOutput = options->output == QString::fromLatin1(StandardOutputPath);
     if (options->outputFolder && undecodable.contains(*options->outputFolder)) {
         err << Local(console::UndecodableNameMessage(*options->outputFolder)) << "\nNothing converted.\n";
         return ExitFailed;
@@ -94,12 +115,18 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     for (const QString& input : options->inputs)
         (undecodable.contains(input) ? unnamed : inputs) << input;
     const ConvertCollection collection = CollectInputs(inputs);
+    if (options->output && collection.entries.size() > 1) {
+        err << "brisko: --output names the WAV file of a single input; give --output-folder for several.\n";
+        return ExitUsage;
+    }
 
     ConsoleView face(err, terminal, options->overwrite, live);
+    face.quiet = options->quiet;
     ErrorLines errors;
-    bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite; // no setting is changed
-    BatchConversion conversion(CommandLineRequest(*options, collection, unnamed), XaudioJobs(err), face, errors,
-                               overwritePrompt);
+    // No setting is changed; standard output is written whatever is there.
+    bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite && !toStandardOutput;
+    BatchConversion conversion(CommandLineRequest(*options, collection, unnamed, toStandardOutput), XaudioJobs(err),
+                               face, errors, overwritePrompt);
     // Ctrl+C, a terminate or a hang-up signal ends the command alike: a question on the terminal is
     // answered No, no further file is started, and the wave files under way are closed with valid
     // sizes and kept shorter; the exit status is 128 + the signal's number.
@@ -108,18 +135,29 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     face.onOver = [&loop] { loop.quit(); };
     if (stop.Stopped())
         conversion.Interrupt();
+    const bool planned = conversion.Plan();
+    std::optional<JsonResults> json;
+    if (options->json && (planned || conversion.Result().plan == PlanOutcome::Empty)) {
+        json.emplace(out, errors, conversion.LeftOutInputs());
+        face.onSettled = [&json](const TFileParam& entry, int, double seconds) { json->Settled(entry, seconds); };
+    }
     conversion.Start();
     if (!conversion.IsOver())
         loop.exec();
+
     ConversionResult result = conversion.Result();
     if (stop.Stopped() && result.plan != PlanOutcome::Ready)
         result.interrupted = true; // a question on the terminal cut short by the signal
-    return ReportResult(err, result, errors.lines, stop.ExitStatus());
+    const int status = ReportResult(err, result, errors.lines, options->quiet, stop.ExitStatus());
+    if (json)
+        json->Summary(TallyRun(result), result.interrupted);
+    return status;
 }
 
 int RunConvertCommandOnConsole(int& argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
     std::istream* terminal = isatty(0) ? &std::cin : nullptr;
-    return RunConvertCommand(arguments, std::cerr, terminal, isatty(2), console::UndecodableArguments(argc, argv));
+    return RunConvertCommand(arguments, std::cout, std::cerr, terminal, isatty(2),
+                             console::UndecodableArguments(argc, argv));
 }

@@ -37,6 +37,9 @@ bool BatchConversion::Plan()
         AssignWaveFiles(RunList, Request.outputFolder.has_value(), Request.outputFolder.value_or(QString()));
         if (Request.outputFolder)
             MirrorFolderTrees(RunList, Request.subfolders, *Request.outputFolder, Request.leftOut);
+        if (Request.waveFile)
+            for (TFileParam* entry : RunList)
+                entry->WaveFile = *Request.waveFile;
         return true;
     }
     ConversionResult nothing;

@@ -23,9 +23,11 @@ struct ConversionRequest {
     // Beside each row, by row index: its folder below the output folder, with a trailing separator;
     // null (or no such list) for a wave file straight in the output folder.
     QStringList subfolders;
-    QStringList leftOut; // inputs reported and left out before (they count as failed)
+    std::vector<LeftOut> leftOut; // inputs reported and left out before (they count as failed)
     // Every wave file goes there, created when missing (and the face agrees); none: beside its source.
     std::optional<QString> outputFolder;
+    // The wave file of the one entry, in place of the name the rules give it (the command line's --output).
+    std::optional<QString> waveFile;
     RunOptions options;
     int jobs = 1; // files decoded at once, lowered to what helps (JobLimit.h); 0: one a core
 };
@@ -68,6 +70,8 @@ public:
     // A stop signal: nothing more starts, the files under way stop and are kept as far as they
     // got. After the last file has ended it changes nothing.
     void Interrupt();
+    // The inputs left out so far: those of the request and, once planned, those the plan left out.
+    const std::vector<LeftOut>& LeftOutInputs() const { return Request.leftOut; }
     bool IsOver() const { return Over; }
     const ConversionResult& Result() const { return Outcome; }
 

@@ -47,7 +47,7 @@ void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutput
 }
 
 void MirrorFolderTrees(std::vector<TFileParam*>& runList, const QStringList& subfolders, const QString& outputFolder,
-                       QStringList& leftOut)
+                       std::vector<LeftOut>& leftOut)
 {
     std::erase_if(runList, [&](TFileParam* entry) {
         const QString subfolder = subfolders.value(entry->Index);
@@ -57,7 +57,8 @@ void MirrorFolderTrees(std::vector<TFileParam*>& runList, const QStringList& sub
         entry->WaveFile = target + ChangeFileExt(entry->FileName, QStringLiteral(".WAV"));
         if (QDir().mkpath(target))
             return false;
-        leftOut << "Can't create the folder '" + target + "', left out: " + entry->FullPath;
+        leftOut.push_back(
+            {entry->FullPath, "Can't create the folder '" + target + "', left out: " + entry->FullPath, entry->Index});
         return true;
     });
 }
@@ -77,7 +78,8 @@ FolderCheck PrepareFolder(const QString& folder, const QString& shown, const QSt
         return FolderCheck::Ready;
     if (!confirmCreate("The output folder '" + shown + "' not existing, Do you want create it?"))
         return FolderCheck::Declined;
-    if (folder.isEmpty() || !QDir().mkdir(folder)) {
+    // Another run (a job beside this one) may have made it meanwhile.
+    if (folder.isEmpty() || (!QDir().mkdir(folder) && !IsExistingFolder(folder))) {
         reportFailure(failure);
         return FolderCheck::CreateFailed;
     }

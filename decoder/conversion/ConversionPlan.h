@@ -2,6 +2,7 @@
 // What the Convert command works out before a run: which entries take part, the output folder,
 // and each entry's wave file.
 
+#include "conversion/ConversionResult.h"
 #include "filelist/ListRow.h"
 #include "settings/BriskoComm.h"
 
@@ -23,10 +24,10 @@ void AssignWaveFiles(const std::vector<TFileParam*>& entries, bool specifyOutput
 
 // A file found below a folder goes to the same place below the output folder (`subfolders`, by the
 // entries' row indexes: with a trailing separator, null for none); its wave file is set again and
-// the folders it needs are made now. An entry whose folder can't be made is taken out of `runList`,
-// with a line in `leftOut`.
+// the folders it needs are made now. An entry whose folder can't be made is taken out of `runList`
+// and added to `leftOut`.
 void MirrorFolderTrees(std::vector<TFileParam*>& runList, const QStringList& subfolders, const QString& outputFolder,
-                       QStringList& leftOut);
+                       std::vector<LeftOut>& leftOut);
 
 // The path's attributes can be read and say it is a folder.
 bool IsExistingFolder(const QString& path);

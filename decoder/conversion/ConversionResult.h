@@ -17,6 +17,14 @@ enum class PlanOutcome {
     FolderFailed,   // the output folder could not be created
 };
 
+// An input reported and left out before the run: the name as it came in, the report's line, and
+// where it stood among the entries (the row index of the entry it came before).
+struct LeftOut {
+    QString input;
+    QString line;
+    int32_t before = 0;
+};
+
 struct FileRecord {
     enum Status { Done, Skipped, Failed, Stopped };
     QString input;  // the MPEG file
@@ -31,7 +39,7 @@ struct ConversionResult {
     bool interrupted = false;       // a stop signal ended the run (or its planning)
     std::vector<TFileParam*> runList; // the run's entries (not owned), their states as the run left them
     std::vector<FileRecord> files;  // one for each entry of runList
-    QStringList leftOut;            // a line for each input left out before the run
+    std::vector<LeftOut> leftOut;   // the inputs left out before the run
     int32_t startedCount = 0;
     int32_t doneCount = 0;
     bool aborted = false;

@@ -31,6 +31,7 @@ public:
     // The run is over; the face closes shortly (the window after 200 ms).
     virtual void ScheduleClose() = 0;
     // The entry's part in the run is over (done, failed, skipped or aborted), told in row order;
-    // `number` of `count` as in ShowFile. Entries the run never came to are not told.
-    virtual void EntrySettled(const TFileParam&, int /*number*/, int /*count*/) {}
+    // `number` of `count` as in ShowFile; `seconds` of audio in its wave file when the run checked it
+    // (else 0). Entries the run never came to are not told.
+    virtual void EntrySettled(const TFileParam&, int /*number*/, int /*count*/, double /*seconds*/) {}
 };

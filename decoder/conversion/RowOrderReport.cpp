@@ -40,7 +40,7 @@ void RowOrderReport::Settle(int32_t index)
             Report.AddError(line);
         Pending[size_t(ToldCount)].clear();
         if (Settled[size_t(ToldCount)] == Told)
-            View.EntrySettled(*Entries[size_t(ToldCount)], ToldCount + 1, count);
+            View.EntrySettled(*Entries[size_t(ToldCount)], ToldCount + 1, count, EntrySeconds[size_t(ToldCount)]);
         SecondsTold += EntrySeconds[size_t(ToldCount)];
         ++ToldCount;
     }

@@ -2,6 +2,7 @@
 #include "cli/ConsoleConversion.h"
 #include "tests/support/RunFakes.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -61,12 +62,37 @@ TEST(ConvertArguments, Usage)
     EXPECT_FALSE(IsConvertCommand({}));
 }
 
+// Every option the usage lists is parsed, with its value where it names one.
+TEST(ConvertArguments, TheUsageListsWhatIsParsed)
+{
+    static const QRegularExpression option(R"(^\s+(?:(-\w), )?(--[\w-]+)(?: ([A-Z|-]+))?)",
+                                           QRegularExpression::MultilineOption);
+    int listed = 0;
+    for (auto match = option.globalMatch(ConvertUsage()); match.hasNext(); ++listed) {
+        const auto found = match.next();
+        QStringList words{"--convert"};
+        for (const QString& name : {found.captured(1), found.captured(2)}) {
+            if (name.isEmpty())
+                continue;
+            QStringList arguments = words + QStringList{name};
+            if (!found.captured(3).isEmpty())
+                arguments << "1";
+            if (name != "--files-from")
+                arguments << (name == "-0" || name == "--null" ? QStringList{"--files-from", "l"} : QStringList{"a.mp3"});
+            QString error;
+            EXPECT_TRUE(ParseConvertArguments(arguments, error)) << arguments.join(' ').toStdString() << ": "
+                                                                 << error.toStdString();
+        }
+    }
+    EXPECT_EQ(listed, 11) << "the lines of the usage that name options";
+}
+
 // The command line's conversion on the terminal face, over recording players whose outputs are
 // all found whole.
 class ConsoleTest : public ::testing::Test {
 protected:
     void begin(OverwriteRule rule, const std::string& answers, bool terminal, bool live = false,
-               const QStringList& leftOut = {})
+               const std::vector<LeftOut>& leftOut = {})
     {
         conversion.reset();
         input.str(answers);
@@ -99,7 +125,7 @@ protected:
         player->NotifyPlayerState(XA_PLAYER_EOF);
         player->NotifyOutputState(XA_OUTPUT_CLOSED);
     }
-    void start(OverwriteRule rule, const std::string& answers, bool terminal, const QStringList& leftOut = {})
+    void start(OverwriteRule rule, const std::string& answers, bool terminal, const std::vector<LeftOut>& leftOut = {})
     {
         begin(rule, answers, terminal, false, leftOut);
         for (int file = 0; file <= 3 && !conversion->IsOver(); ++file)
@@ -121,7 +147,7 @@ protected:
 TEST_F(ConsoleTest, OneLinePerFileWithItsOutcome)
 {
     files.existingWave(1);
-    start(OverwriteRule::AskOnTerminal, "", false, {"left out", "left out too"});
+    start(OverwriteRule::AskOnTerminal, "", false, {{"x", "left out", 0}, {"y", "left out too", 3}});
     ASSERT_TRUE(conversion->IsOver());
     const QStringList expected = {"File 1 of 3. 100% " + files[0].FullPath + " -> " + files[0].WaveFile + ": done",
                                   "File 2 of 3.   0% " + files[1].FullPath + " -> " + files[1].WaveFile + ": skipped",

@@ -87,7 +87,7 @@ TEST_F(BatchTest, FilesFoundBelowAFolderKeepTheirPlaceBelowTheOutputFolder)
     ConversionRequest request;
     request.outputFolder = out + "/";
     request.subfolders = {"Album/Disc 2/", QString(), "../taken/"};
-    request.leftOut = {"Not MPEG audio, left out: x"};
+    request.leftOut = {{"x", "Not MPEG audio, left out: x", 0}};
     request.jobs = 3;
     view.createFolder = true;
     BatchConversion& conversion = make(request);
@@ -108,9 +108,11 @@ TEST_F(BatchTest, FilesFoundBelowAFolderKeepTheirPlaceBelowTheOutputFolder)
         player->NotifyOutputState(XA_OUTPUT_CLOSED);
     ASSERT_EQ(view.conversionsOver, 1);
     const ConversionResult& result = view.lastResult;
-    EXPECT_EQ(result.leftOut, QStringList({"Not MPEG audio, left out: x",
-                                           "Can't create the folder '" + out + "/../taken/', left out: "
-                                               + files[2].FullPath}));
+    QStringList leftOut;
+    for (const LeftOut& input : result.leftOut)
+        leftOut << QString::number(input.before) + " " + input.line;
+    EXPECT_EQ(leftOut, QStringList({"0 Not MPEG audio, left out: x",
+                                    "2 Can't create the folder '" + out + "/../taken/', left out: " + files[2].FullPath}));
     EXPECT_EQ(result.files.size(), 2u);
     EXPECT_EQ(result.Count(FileRecord::Done), 2);
 }

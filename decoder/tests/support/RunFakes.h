@@ -149,7 +149,7 @@ public:
         entryStates << entry.FileName + "=" + QString::number(entry.State);
     }
     void ScheduleClose() override { ++closesScheduled; }
-    void EntrySettled(const TFileParam& entry, int number, int) override
+    void EntrySettled(const TFileParam& entry, int number, int, double) override
     {
         settled << QStringLiteral("%1 %2=%3").arg(number).arg(entry.FileName).arg(entry.State);
     }
