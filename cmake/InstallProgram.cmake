@@ -22,3 +22,16 @@ function(install_beside_program target file)
   add_dependencies(${target} ${target}_${name})
   install(FILES ${file} DESTINATION ${APP_INSTALL_DIR})
 endfunction()
+
+# add_window_module(<program> <name> <source> <libraries>...): the module <name> of the program's
+# windows, which the program loads from beside itself (console::RunWindowModule) when it opens one.
+# The program then links only the libraries it calls itself, so that a command line loads no GUI
+# library; the module binds its own copies of the static libraries to itself.
+function(add_window_module program name source)
+  add_library(${name} MODULE ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+  target_link_options(${program} PRIVATE -Wl,--as-needed)
+  add_dependencies(${program} ${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${APP_INSTALL_DIR})
+endfunction()

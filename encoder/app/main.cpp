@@ -1,12 +1,12 @@
-// Orvello: the main dialog, or with --formats or --encode the command line without a window.
+// Orvello: with --formats, --encode or another option first, the command line on Qt Core alone;
+// otherwise the main dialog, from the window module, loaded only to open it.
 
-#include "app/EncoderApp.h"
 #include "cli/CommandLine.h"
 #include "console/ArgumentNames.h"
-#include "engine/Layer3Encoder.h"
+#include "console/WindowStart.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -14,7 +14,10 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));
     }
-    QApplication app(argc, argv);
-    CLayer3Encoder engine; // after the application object, on the main thread
-    return CEncoderApp(engine).Run(app.arguments());
+    if (const std::optional<QString> missing = console::MissingDisplay(argc, argv)) {
+        std::fprintf(stderr, "orvello: cannot open the window: %s; orvello --formats and orvello --encode need none\n",
+                     qPrintable(*missing));
+        return 1;
+    }
+    return console::RunWindowModule("orvello-window", "OrvelloWindowMain", argc, argv);
 }

@@ -86,7 +86,9 @@ struct AcmStreamHeader {
 AcmResult acmDriverEnum(const std::function<bool(AcmDriverId)>& callback);
 AcmResult acmDriverDetails(AcmDriverId id, AcmDriverDetails& details);
 AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id);
-// ACMDM_DRIVER_ABOUT: the driver shows its about box over `parent` and returns once it is closed.
+// ACMDM_DRIVER_ABOUT: the driver's about box is shown over `parent`; returns once it is closed. The
+// one call of the manager that shows a window: it is built apart (AcmDriverMessage.cpp), so that a
+// program that never calls it links no widget library.
 AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent);
 AcmResult acmDriverClose(AcmDriverHandle handle);
 

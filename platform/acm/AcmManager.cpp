@@ -162,15 +162,12 @@ AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id)
     return AcmResult::Ok;
 }
 
-AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent)
+std::optional<AcmDriverAbout> acmDriverAbout(AcmDriverHandle handle)
 {
     const auto driver = Manager::instance().openedDriver(handle);
     if (!driver)
-        return AcmResult::InvalidHandle;
-    if (message != ACMDM_DRIVER_ABOUT)
-        return AcmResult::NotPossible;
-    driver->showAbout(parent);
-    return AcmResult::Ok;
+        return std::nullopt;
+    return driver->about();
 }
 
 AcmResult acmDriverClose(AcmDriverHandle handle)
