@@ -1,0 +1,54 @@
+// The program as started from a shell: the main dialog needs a display and says so when there is
+// none; the command line runs on Qt Core alone, without loading a GUI library.
+#include "testing/ProgramStart.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Orvello = QStringLiteral(ORVELLO_EXE);
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QProcessEnvironment noDisplay = environmentWithoutDisplay(dir.filePath("home"));
+};
+
+TEST_F(ProgramStartTest, WithoutADisplayTheDialogSaysSoInOneLineAndExitsWith1)
+{
+    const QString input = makeWave(dir, "a.wav", 44100, 2, 16, 0.2);
+    for (const QStringList& arguments : {QStringList{}, QStringList{input}}) {
+        const ToolResult run = runTool(Orvello, arguments, noDisplay);
+        const QString err = QString::fromLocal8Bit(run.err);
+        EXPECT_EQ(run.exitCode, 1) << err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        for (const char* named : {"DISPLAY", "WAYLAND_DISPLAY", "orvello --formats", "orvello --encode"})
+            EXPECT_TRUE(err.contains(named)) << named << " in " << err.toStdString();
+    }
+}
+
+TEST_F(ProgramStartTest, TheCommandLineLoadsNoGuiLibrary)
+{
+    const QString input = makeWave(dir, "a.wav", 44100, 2, 16, 0.2);
+    const QStringList runs[] = {
+        {"--formats", input}, {"--encode", input, "--output", dir.filePath("a.mp3")}, {"--help"}};
+    for (const QStringList& arguments : runs) {
+        const ToolResult run = runTool(Orvello, arguments, withLoaderLog(noDisplay));
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString();
+        const QStringList loaded = loadedLibraries(run.err);
+        EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << "no loader log for " << arguments.join(' ').toStdString();
+        EXPECT_EQ(guiLibraries(loaded), QStringList()) << arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(ProgramStartTest, ANamedPlatformOpensTheDialogFromItsModule)
+{
+    QProcessEnvironment offscreen = noDisplay;
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_TRUE(loadsLibrary(Orvello, {}, offscreen, "libqoffscreen.so"));
+}
+
+} // namespace

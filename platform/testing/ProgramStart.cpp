@@ -1,0 +1,57 @@
+#include "testing/ProgramStart.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+QProcessEnvironment environmentWithoutDisplay(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return environment;
+}
+
+QProcessEnvironment withLoaderLog(QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    return environment;
+}
+
+QStringList loadedLibraries(const QByteArray& loaderLog)
+{
+    // "  1234:	calling init: /lib/x86_64-linux-gnu/libQt6Core.so.6"
+    static const QRegularExpression init(QStringLiteral(R"(calling init: (\S+))"));
+    QStringList names;
+    for (auto match = init.globalMatch(QString::fromLocal8Bit(loaderLog)); match.hasNext();)
+        names << QFileInfo(match.next().captured(1)).fileName();
+    return names;
+}
+
+QStringList guiLibraries(const QStringList& libraries)
+{
+    static const QRegularExpression gui(QStringLiteral(R"(^libQt6(Gui|Widgets|Multimedia)\.so)"));
+    return libraries.filter(gui);
+}
+
+bool loadsLibrary(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                  const QString& library)
+{
+    QProcess process;
+    process.setProcessEnvironment(withLoaderLog(environment));
+    process.setReadChannel(QProcess::StandardError);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return false;
+    QByteArray log;
+    bool loaded = false;
+    while (!loaded && process.state() == QProcess::Running && process.waitForReadyRead(60000)) {
+        log += process.readAllStandardError();
+        loaded = loadedLibraries(log).contains(library);
+    }
+    process.kill();
+    process.waitForFinished();
+    return loaded || loadedLibraries(log + process.readAllStandardError()).contains(library);
+}
