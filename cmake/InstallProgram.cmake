@@ -35,3 +35,21 @@ function(add_window_module program name source)
   add_dependencies(${program} ${name})
   install(TARGETS ${name} LIBRARY DESTINATION ${APP_INSTALL_DIR})
 endfunction()
+
+# install_program_pages(<program> <metainfo id>): what a Debian system has for a program beside
+# it, from the program's app/resources/: its manual page <program>.1 (compressed, as Debian keeps
+# them), its completions for bash and fish (completions/<program>.bash, .fish) and its AppStream
+# data <metainfo id>.metainfo.xml.
+function(install_program_pages program id)
+  set(resources ${CMAKE_CURRENT_SOURCE_DIR}/app/resources)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${resources}/${program}.1 ${page}
+    DEPENDS ${resources}/${program}.1 VERBATIM)
+  add_custom_target(${program}_manual_page ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${resources}/completions/${program}.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+  install(FILES ${resources}/completions/${program}.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  install(FILES ${resources}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endfunction()
