@@ -12,14 +12,9 @@
 // HOME and the settings folder (XDG_CONFIG_HOME) in `home`.
 QProcessEnvironment environmentWithoutDisplay(const QString& home);
 
-// `environment` with the loader's account of the libraries it loads switched on.
-QProcessEnvironment withLoaderLog(QProcessEnvironment environment);
-
-// The file names ("libQt6Core.so.6") of the libraries that the loader's account says it initialised.
-QStringList loadedLibraries(const QByteArray& loaderLog);
-
-// Those of them that belong to the toolkit's GUI: Qt Gui, Widgets and Multimedia.
-QStringList guiLibraries(const QStringList& libraries);
+// Runs `program` to its end with the loader's account on; fails the test unless it exits with 0,
+// having loaded Qt Core and no library of the toolkit's GUI (Qt Gui, Widgets, Multimedia).
+void expectNoGuiLibrary(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
 
 // Starts `program` with the loader's account on and waits, on its output, until the loader has
 // initialised `library` (a file name) or the program ended; then ends it. Returns whether it was.

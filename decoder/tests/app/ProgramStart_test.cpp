@@ -38,13 +38,8 @@ TEST_F(ProgramStartTest, CommandLinesLoadNoGuiLibrary)
 {
     const QString mp3 = files.mp3("a.mp3");
     const QStringList runs[] = {{"--info", mp3}, {"--info", "--json", mp3}, {"--help"}, {"--version"}};
-    for (const QStringList& arguments : runs) {
-        const ToolResult run = runTool(Brisko(), arguments, withLoaderLog(noDisplay));
-        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString();
-        const QStringList loaded = loadedLibraries(run.err);
-        EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << "no loader log for " << arguments.join(' ').toStdString();
-        EXPECT_EQ(guiLibraries(loaded), QStringList()) << arguments.join(' ').toStdString();
-    }
+    for (const QStringList& arguments : runs)
+        expectNoGuiLibrary(Brisko(), arguments, noDisplay);
 }
 
 TEST_F(ProgramStartTest, ANamedPlatformOpensTheWindowFromItsModule)

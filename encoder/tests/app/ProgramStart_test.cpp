@@ -35,13 +35,8 @@ TEST_F(ProgramStartTest, TheCommandLineLoadsNoGuiLibrary)
     const QString input = makeWave(dir, "a.wav", 44100, 2, 16, 0.2);
     const QStringList runs[] = {
         {"--formats", input}, {"--encode", input, "--output", dir.filePath("a.mp3")}, {"--help"}};
-    for (const QStringList& arguments : runs) {
-        const ToolResult run = runTool(Orvello, arguments, withLoaderLog(noDisplay));
-        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString();
-        const QStringList loaded = loadedLibraries(run.err);
-        EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << "no loader log for " << arguments.join(' ').toStdString();
-        EXPECT_EQ(guiLibraries(loaded), QStringList()) << arguments.join(' ').toStdString();
-    }
+    for (const QStringList& arguments : runs)
+        expectNoGuiLibrary(Orvello, arguments, noDisplay);
 }
 
 TEST_F(ProgramStartTest, ANamedPlatformOpensTheDialogFromItsModule)
