@@ -5,18 +5,22 @@
 #include "app/CommandRunner.h"
 #include "app/Forms.h"
 #include "app/Startup.h"
+#include "console/WindowStart.h"
 #include "forms/briskomain.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
-extern "C" Q_DECL_EXPORT int BriskoWindowMain(int& argc, char** argv)
+extern "C" Q_DECL_EXPORT int BriskoWindowMain(int& argc, char** argv, const console::WindowProgram& program)
 {
     int status = 0;
     {
+        std::optional<console::DisplayOpening> opening(std::in_place, program);
         QApplication app(argc, argv);
+        opening.reset();
         const auto forms = StartBrisko();
         MainForm->show();
         // Files and playlists named on the command line (Qt's own options taken out) join the list

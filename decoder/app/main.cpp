@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QTextStream>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -31,10 +30,6 @@ int main(int argc, char** argv)
             return *status;
     }
 
-    if (const std::optional<QString> missing = console::MissingDisplay(argc, argv)) {
-        std::fprintf(stderr, "brisko: cannot open the window: %s; brisko --info and brisko --convert need none\n",
-                     qPrintable(*missing));
-        return 1;
-    }
-    return console::RunWindowModule("brisko-window", "BriskoWindowMain", argc, argv);
+    static constexpr console::WindowProgram Brisko{"brisko", "the window", "brisko --info and brisko --convert"};
+    return console::RunWindowModule(Brisko, "brisko-window", "BriskoWindowMain", argc, argv);
 }

@@ -6,7 +6,6 @@
 #include "console/WindowStart.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -14,10 +13,6 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));
     }
-    if (const std::optional<QString> missing = console::MissingDisplay(argc, argv)) {
-        std::fprintf(stderr, "orvello: cannot open the window: %s; orvello --formats and orvello --encode need none\n",
-                     qPrintable(*missing));
-        return 1;
-    }
-    return console::RunWindowModule("orvello-window", "OrvelloWindowMain", argc, argv);
+    static constexpr console::WindowProgram Orvello{"orvello", "the main dialog", "orvello --formats and orvello --encode"};
+    return console::RunWindowModule(Orvello, "orvello-window", "OrvelloWindowMain", argc, argv);
 }

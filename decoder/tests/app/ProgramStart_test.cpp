@@ -19,19 +19,36 @@ protected:
     QProcessEnvironment noDisplay = environmentWithoutDisplay(files.folder() + "home");
 };
 
+struct NoDisplayCase {
+    const char* what;
+    const char* variable; // set in the environment without a display, with `value`
+    const char* value;
+    QStringList named;    // in the one line
+};
+
 TEST_F(ProgramStartTest, WithoutADisplayTheWindowSaysSoInOneLineAndExitsWith1)
 {
     const QString mp3 = files.mp3("a.mp3");
-    for (const QStringList& arguments : {QStringList{}, QStringList{mp3}, QStringList{"--", mp3}}) {
-        const ToolResult run = runTool(Brisko(), arguments, noDisplay);
-        const QString err = QString::fromLocal8Bit(run.err);
-        EXPECT_EQ(run.exitCode, 1) << err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-        EXPECT_TRUE(err.endsWith('\n'));
-        for (const char* named : {"DISPLAY", "WAYLAND_DISPLAY", "brisko --info", "brisko --convert"})
-            EXPECT_TRUE(err.contains(named)) << named << " in " << err.toStdString();
-    }
+    const NoDisplayCase cases[] = {
+        {"none set", nullptr, nullptr, {"DISPLAY", "WAYLAND_DISPLAY"}},
+        // No server answers there: the toolkit would abort.
+        {"a display that isn't there", "DISPLAY", ":7919", {"DISPLAY=:7919"}},
+        {"a platform named without its display", "QT_QPA_PLATFORM", "xcb", {"QT_QPA_PLATFORM=xcb"}},
+    };
+    for (const NoDisplayCase& c : cases)
+        for (const QStringList& arguments : {QStringList{}, QStringList{mp3}, QStringList{"--", mp3}}) {
+            QProcessEnvironment environment = noDisplay;
+            if (c.variable)
+                environment.insert(c.variable, c.value);
+            const ToolResult run = runTool(Brisko(), arguments, environment);
+            const QString err = QString::fromLocal8Bit(run.err);
+            EXPECT_EQ(run.exitCode, 1) << c.what << ": " << err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << c.what;
+            EXPECT_EQ(err.count('\n'), 1) << c.what << ": " << err.toStdString();
+            EXPECT_TRUE(err.endsWith('\n')) << c.what;
+            for (const QString& named : c.named + QStringList{"brisko --info", "brisko --convert"})
+                EXPECT_TRUE(err.contains(named)) << c.what << ": " << named.toStdString() << " in " << err.toStdString();
+        }
 }
 
 TEST_F(ProgramStartTest, CommandLinesLoadNoGuiLibrary)

@@ -19,15 +19,22 @@ protected:
 TEST_F(ProgramStartTest, WithoutADisplayTheDialogSaysSoInOneLineAndExitsWith1)
 {
     const QString input = makeWave(dir, "a.wav", 44100, 2, 16, 0.2);
-    for (const QStringList& arguments : {QStringList{}, QStringList{input}}) {
-        const ToolResult run = runTool(Orvello, arguments, noDisplay);
-        const QString err = QString::fromLocal8Bit(run.err);
-        EXPECT_EQ(run.exitCode, 1) << err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-        for (const char* named : {"DISPLAY", "WAYLAND_DISPLAY", "orvello --formats", "orvello --encode"})
-            EXPECT_TRUE(err.contains(named)) << named << " in " << err.toStdString();
-    }
+    QProcessEnvironment unanswered = noDisplay; // a Wayland display that no compositor serves
+    unanswered.insert("WAYLAND_DISPLAY", "wayland-7919");
+    const struct {
+        QProcessEnvironment environment;
+        QStringList named;
+    } cases[] = {{noDisplay, {"DISPLAY", "WAYLAND_DISPLAY"}}, {unanswered, {"WAYLAND_DISPLAY=wayland-7919"}}};
+    for (const auto& c : cases)
+        for (const QStringList& arguments : {QStringList{}, QStringList{input}}) {
+            const ToolResult run = runTool(Orvello, arguments, c.environment);
+            const QString err = QString::fromLocal8Bit(run.err);
+            EXPECT_EQ(run.exitCode, 1) << err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+            for (const QString& named : c.named + QStringList{"orvello --formats", "orvello --encode"})
+                EXPECT_TRUE(err.contains(named)) << named.toStdString() << " in " << err.toStdString();
+        }
 }
 
 TEST_F(ProgramStartTest, TheCommandLineLoadsNoGuiLibrary)
