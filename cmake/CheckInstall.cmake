@@ -25,6 +25,7 @@ foreach(path
     libexec/brisko-orvello/brisko.html
     libexec/brisko-orvello/libbrisko-window.so
     libexec/brisko-orvello/libxaudio.so
+    libexec/brisko-orvello/libxaudio-soundcard.so
     libexec/brisko-orvello/done.wav
     share/man/man1/brisko.1.gz
     share/bash-completion/completions/brisko

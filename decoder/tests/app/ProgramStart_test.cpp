@@ -54,7 +54,11 @@ TEST_F(ProgramStartTest, WithoutADisplayTheWindowSaysSoInOneLineAndExitsWith1)
 TEST_F(ProgramStartTest, CommandLinesLoadNoGuiLibrary)
 {
     const QString mp3 = files.mp3("a.mp3");
-    const QStringList runs[] = {{"--info", mp3}, {"--info", "--json", mp3}, {"--help"}, {"--version"}};
+    const QStringList runs[] = {{"--info", mp3},
+                                {"--info", "--json", mp3},
+                                {"--convert", "--output-folder", files.path("out"), mp3}, // the decoding library too
+                                {"--help"},
+                                {"--version"}};
     for (const QStringList& arguments : runs)
         expectNoGuiLibrary(Brisko(), arguments, noDisplay);
 }
