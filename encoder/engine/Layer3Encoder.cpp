@@ -6,6 +6,7 @@
 
 #include "engine/Layer3Encoder.h"
 
+#include "engine/InfoList.h"
 #include "engine/RiffReader.h"
 #include "engine/StringTable.h"
 #include "ui/WaitCursor.h"
@@ -80,6 +81,7 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     }
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
+    m_inputTags = ReadInfoList(m_inputFile, m_riffChunk);
     m_inputFile.Close();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/RiffChunk.h"
+#include "engine/TagTexts.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +46,10 @@ public:
     std::uint32_t DataLength() const { return m_dataLength; }
     std::uint32_t DataOffset() const { return m_dataOffset; }
     const QString& InputName() const { return m_inputName; }
+    // The texts of the input's "INFO" list, which a run carries into its output unless told not to.
+    const TagTexts& InputTags() const { return m_inputTags; }
+    bool GetWriteTags() const { return m_writeTags; }
+    void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
@@ -122,6 +127,8 @@ private:
     QString m_outputName;
     QString m_inputName;
     std::uint32_t m_dataOffset = 0;
+    TagTexts m_inputTags;
+    bool m_writeTags = true;
     AcmDriverId m_codecDriver;
     int m_editionIndex = -1;
     std::vector<FormatRecord> m_formatList;

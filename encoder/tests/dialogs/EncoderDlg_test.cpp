@@ -314,12 +314,13 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
     const auto riff = parseRiffOutput(file);
     ASSERT_TRUE(riff);
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
-    EXPECT_EQ(riff->factValue, engine.DataLength());
     EXPECT_GT(riff->dataSize, 0u);
     EXPECT_LT(riff->dataSize, 120u * 14000 / 2);
     const auto decoded = decodeWithMpg123(path(QStringLiteral("long Layer-3.wav")));
     ASSERT_TRUE(decoded);
     EXPECT_LT(decoded->frames(), 60u * 44100);
+    EXPECT_GT(riff->factValue, 0u) << "the frames encoded, not the whole input's";
+    EXPECT_LE(riff->factValue, decoded->frames());
 }
 
 TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)

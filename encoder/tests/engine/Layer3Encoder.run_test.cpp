@@ -125,11 +125,15 @@ TEST_F(EncodeRunTest, RiffOutputHasTheFixedLayoutAroundTheRawStream)
     ASSERT_TRUE(riff);
     const FormatRecord& record = engine.Formats()[std::size_t(indexOf(format))];
     EXPECT_EQ(riff->format, QByteArray(reinterpret_cast<const char*>(record.format.data()), 32));
-    EXPECT_EQ(riff->factValue, engine.DataLength()) << "the input's data length in bytes";
-    EXPECT_EQ(riff->dataSize, std::uint32_t(raw.size()));
-    EXPECT_EQ(riff->data, raw) << "the same stream as the raw form";
+    EXPECT_EQ(riff->factValue, engine.DataLength() / 4) << "the input's sample frames";
+    // The raw form leads the same stream with its Info frame, a frame of the stream's kind.
+    const qsizetype infoFrame = 365;
+    EXPECT_EQ(raw.mid(4 + 32, 4), QByteArray("Info"));
+    EXPECT_EQ(riff->dataSize, std::uint32_t(raw.size() - infoFrame));
+    EXPECT_EQ(riff->data, raw.mid(infoFrame)) << "the same stream as the raw form";
+    EXPECT_EQ(raw.left(3), riff->data.left(3));
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
-    EXPECT_EQ(riff->tail, raw.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    EXPECT_EQ(riff->tail, riff->dataSize % 2 ? QByteArray(1, '\0') : QByteArray());
     EXPECT_TRUE(driver.messages.empty());
 }
 
@@ -190,7 +194,7 @@ TEST_F(EncodeRunTest, DataShorterThanItsHeaderEndsNormallyWithABarForItsWholeSiz
     EXPECT_GT(driver.highestPosition, 0) << "the bar moved";
     const auto riff = parseRiffOutput(readAll(output));
     ASSERT_TRUE(riff);
-    EXPECT_EQ(riff->factValue, claimed);
+    EXPECT_EQ(riff->factValue, 44100u) << "the sample frames there were, not those claimed";
     const auto decoded = decodeWithFfmpeg(output);
     ASSERT_TRUE(decoded);
     EXPECT_GE(decoded->frames(), 44100u);
@@ -214,9 +218,10 @@ TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
     EXPECT_LT(riff->dataSize, 60u * 16000 / 2) << "well short of the whole";
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
     EXPECT_EQ(qsizetype(riff->dataSize) + 72 + qsizetype(riff->dataSize % 2), file.size());
-    EXPECT_EQ(riff->factValue, engine.DataLength()) << "still the whole input's length";
     const auto decoded = decodeWithFfmpeg(output);
     ASSERT_TRUE(decoded);
+    // The frames the stream holds: all it decodes to but the codec's delay (576 samples).
+    EXPECT_EQ(riff->factValue + 576, decoded->frames());
     EXPECT_GT(decoded->frames(), 0u);
     EXPECT_LT(decoded->frames(), 30u * 44100);
 }
@@ -255,7 +260,7 @@ TEST_F(EncodeRunTest, AnOutputThatAnotherRunIsWritingCantBeOpened)
         if (existing)
             writeAll(output, "mine");
         // Another run has created the output and is writing it.
-        OutputWriter other(OutputForm::Raw);
+        OutputWriter other(OutputForm::Raw, TagTexts{});
         ASSERT_TRUE(other.Create(output));
         ASSERT_TRUE(other.WriteData(reinterpret_cast<const std::uint8_t*>("theirs"), 6));
 
