@@ -24,6 +24,7 @@ QString usage(const QString& program)
                           "       %1 --formats FILE\n"
                           "       %1 --encode FILE... [--output OUT | --output-folder DIR] [--overwrite] [--jobs N]\n"
                           "              [--preset lowest|modem|isdn | --format N] [--raw | --wav]\n"
+                          "              [--no-tags]\n"
                           "\n"
                           "  FILE            without an option: the main dialog, with FILE selected when given\n"
                           "  --formats FILE  list the Layer-3 formats offered for the wave file FILE, one a line:\n"
@@ -41,6 +42,8 @@ QString usage(const QString& program)
                           "  --format N      the format of index N in the --formats list\n"
                           "  --raw, --wav    a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
                           "                  (default: the \"Write WAVs\" setting)\n"
+                          "  --no-tags       leave out the tags of the input's INFO list (carried over by default:\n"
+                          "                  an ID3v2 tag before a raw stream, an INFO list after RIFF data)\n"
                           "\n"
                           "Ctrl+C, a terminate or a hang-up signal cancels a run; the file written so far stays\n"
                           "valid and ends on a whole frame.\n"
@@ -60,6 +63,7 @@ struct Request {
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     std::optional<bool> writeWave;
+    bool noTags = false;
 };
 
 // The request, or the reason the arguments are not one.
@@ -76,8 +80,9 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption raw(QStringLiteral("raw"));
     const QCommandLineOption wav(QStringLiteral("wav"));
+    const QCommandLineOption noTags(QStringLiteral("no-tags"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({formats, encode, output, outputFolder, jobs, overwrite, preset, format, raw, wav, help});
+    parser.addOptions({formats, encode, output, outputFolder, jobs, overwrite, preset, format, raw, wav, noTags, help});
     if (!parser.parse(arguments))
         return parser.errorText();
     // The names after --encode's first are its further inputs.
@@ -94,7 +99,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     if (parser.isSet(formats) == parser.isSet(encode))
         return QStringLiteral("Give one of --formats and --encode.");
     if (parser.isSet(formats)) {
-        for (const auto* encodeOnly : {&output, &outputFolder, &jobs, &overwrite, &preset, &format, &raw, &wav})
+        for (const auto* encodeOnly : {&output, &outputFolder, &jobs, &overwrite, &preset, &format, &raw, &wav, &noTags})
             if (parser.isSet(*encodeOnly))
                 return QStringLiteral("--%1 belongs to --encode.").arg(encodeOnly->names().first());
         request.listInput = parser.value(formats);
@@ -104,6 +109,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     request.encodeInputs = QStringList{parser.value(encode)} + parser.positionalArguments();
     request.output = parser.value(output);
     request.overwrite = parser.isSet(overwrite);
+    request.noTags = parser.isSet(noTags);
     if (parser.isSet(output) && request.output.isEmpty())
         return QStringLiteral("--output needs a file name.");
     if (parser.isSet(output) && request.encodeInputs.size() > 1)
@@ -196,6 +202,7 @@ int encode(const Request& request, ConsoleReporter& console)
     batchRequest.outputFolder = request.outputFolder;
     batchRequest.conversionDir = settings.conversionDir;
     batchRequest.writeWave = request.writeWave.value_or(settings.writeWaves != 0);
+    batchRequest.writeTags = !request.noTags;
     batchRequest.preset = request.preset;
     batchRequest.formatIndex = request.formatIndex;
     batchRequest.overwrite = request.overwrite;

@@ -132,6 +132,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     job.Take(input);
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
+    engine.SetWriteTags(request_.writeTags);
     std::optional<int> index;
     if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);

@@ -77,9 +77,9 @@ std::optional<std::array<std::uint8_t, 4>> MakeLayer3FrameHeader(int rate, int k
         ++bitrateIndex;
     if (bitrateIndex == static_cast<int>(bitrates.size()))
         return std::nullopt;
-    // Layer III, no CRC; single channel or joint stereo, as our codec writes them.
+    // Layer III, no CRC; single channel or joint stereo, marked original, as our codec writes them.
     const int mode = channels == 1 ? 3 : 1;
     return std::array<std::uint8_t, 4>{0xFF, static_cast<std::uint8_t>(0xE0 | code.version << 3 | 1 << 1 | 1),
                                        static_cast<std::uint8_t>(bitrateIndex << 4 | code.index << 2),
-                                       static_cast<std::uint8_t>(mode << 6)};
+                                       static_cast<std::uint8_t>(mode << 6 | 1 << 2)};
 }

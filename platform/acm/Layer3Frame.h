@@ -24,6 +24,6 @@ std::size_t Layer3FrameLength(int rate, int kbps);
 std::size_t Layer3SideInfoSize(int rate, int channels);
 // The bit rates of Layer-3 frames at `rate`, lowest first; none for a rate that has no frames.
 std::span<const int> Layer3Bitrates(int rate);
-// The header of a frame without padding or CRC, single channel or joint stereo; nothing for a rate
-// or a bit rate that Layer 3 doesn't have.
+// The header of a frame without padding or CRC, single channel or joint stereo, marked original;
+// nothing for a rate or a bit rate that Layer 3 doesn't have.
 std::optional<std::array<std::uint8_t, 4>> MakeLayer3FrameHeader(int rate, int kbps, int channels);

@@ -1,10 +1,14 @@
 #include "acm/tests/FakeDrivers.h"
 #include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
+#include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -111,6 +115,103 @@ TEST_F(EncodeRunTest, OutputsDecodeToTheInputsLengthChannelsAndSound)
             EXPECT_EQ(probe(output, QStringLiteral("stream=codec_name")), QStringLiteral("codec_name=mp3"));
         }
     }
+}
+
+// What Brisko makes of a Layer-3 file: the play time it shows and the wave file it decodes it to.
+struct BriskoView {
+    int duration = -1;
+    WaveCheck wave;
+};
+
+BriskoView throughBrisko(const QString& file, const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
+    BriskoView view;
+    const auto info = runTool(QStringLiteral(BRISKO_EXE), {QStringLiteral("--info"), QStringLiteral("--json"), file},
+                              environment);
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    view.duration = QJsonDocument::fromJson(info.out).object().value(QStringLiteral("duration")).toInt(-1);
+    const auto convert = runTool(QStringLiteral(BRISKO_EXE),
+                                 {QStringLiteral("--convert"), QStringLiteral("--overwrite"),
+                                  QStringLiteral("--output-folder"), folder, file},
+                                 environment);
+    EXPECT_EQ(convert.exitCode, 0) << convert.err.toStdString();
+    view.wave = WaveCheck::Of(folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".WAV"));
+    return view;
+}
+
+TEST_F(EncodeRunTest, RawStreamsDecodeInBriskoToExactlyTheInputsLength)
+{
+    struct Case {
+        const char* what;
+        int rate;
+        int channels;
+        double seconds;
+        int (CLayer3Encoder::*preset)() const;
+    };
+    const Case cases[] = {
+        {"44.1 kHz stereo", 44100, 2, 2.71, &CLayer3Encoder::IsdnFormat},
+        {"32 kHz mono", 32000, 1, 1.93, &CLayer3Encoder::IsdnFormat},
+        {"22.05 kHz mono", 22050, 1, 2.29, &CLayer3Encoder::IsdnFormat},
+        {"44.1 kHz stereo resampled to 8 kHz", 44100, 2, 3.07, &CLayer3Encoder::ModemFormat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("in%1x%2").arg(c.rate).arg(c.channels);
+        const QString input = makeWave(dir, name + QStringLiteral(".wav"), c.rate, c.channels, 16, c.seconds);
+        ASSERT_TRUE(engine.OpenInput(input));
+        engine.SetFormatIndex((engine.*c.preset)());
+        engine.SetWriteWave(false);
+        engine.SetOutputName(path(name + QStringLiteral(".mp3")));
+        ASSERT_TRUE(engine.StartEncoding() && driver.WaitForEnd());
+        ASSERT_TRUE(driver.messages.empty());
+
+        const auto outputRate = qint64(engine.Formats()[std::size_t(engine.GetFormatIndex())].SampleRate());
+        const qint64 inputFrames = engine.DataLength() / (2 * c.channels);
+        const BriskoView brisko = throughBrisko(path(name + QStringLiteral(".mp3")), path(name));
+        ASSERT_EQ(brisko.wave.sampleRate, outputRate);
+        const double expected = double(inputFrames) * double(outputRate) / c.rate;
+        EXPECT_LE(std::abs(double(brisko.wave.frames()) - expected), outputRate == c.rate ? 0.0 : 1.0)
+            << brisko.wave.frames() << " frames decoded for " << expected;
+        EXPECT_EQ(brisko.duration, int(std::lround(c.seconds)));
+    }
+}
+
+TEST_F(EncodeRunTest, RawStreamIsLamesWithItsInfoFrameAndTheSameCounts)
+{
+    const QString input = makeSpeech(dir, QStringLiteral("speech.wav"), 44100, 2, 16);
+    ASSERT_TRUE(encode(input, path(QStringLiteral("out.mp3")), QStringLiteral("112 kBit/s, 44,100 Hz, Stereo"), false));
+    ASSERT_EQ(engine.GetFormatIndex(), engine.IsdnFormat());
+    const QByteArray ours = readAll(path(QStringLiteral("out.mp3")));
+    const QString lamePath = path(QStringLiteral("lame.mp3"));
+    ASSERT_EQ(runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("112"),
+                                               QStringLiteral("-m"), QStringLiteral("j"), QStringLiteral("-h"),
+                                               input, lamePath})
+                  .exitCode,
+              0);
+    const QByteArray lames = readAll(lamePath);
+    // Both lead with a frame of the stream's kind (365 bytes at 112 kbit/s) and then the same frames.
+    constexpr qsizetype InfoFrame = 365;
+    ASSERT_GT(ours.size(), InfoFrame);
+    EXPECT_EQ(ours.mid(InfoFrame), lames.mid(InfoFrame)) << "the audio frames are lame's, byte for byte";
+    EXPECT_EQ(ours.left(3), lames.left(3));
+    EXPECT_EQ(ours[3] & 0xCC, lames[3] & 0xCC) << "channel mode, copyright and original bits";
+    const auto field = [](const QByteArray& file, qsizetype at, qsizetype size) { return file.mid(36 + at, size); };
+    EXPECT_EQ(field(ours, 0, 4), QByteArray("Info"));
+    EXPECT_EQ(field(ours, 8, 4), field(lames, 8, 4)) << "frames";
+    EXPECT_EQ(field(ours, 12, 4), field(lames, 12, 4)) << "bytes";
+    EXPECT_EQ(field(ours, 120, 4), QByteArray("LAME"));
+    EXPECT_EQ(field(ours, 120 + 21, 3), field(lames, 120 + 21, 3)) << "encoder delay and padding";
+    EXPECT_EQ(field(ours, 120 + 28, 6), field(lames, 120 + 28, 6)) << "music length and CRC";
+    // The frame's own CRC, over its first 190 bytes as lame computes it.
+    unsigned crc = 0;
+    for (const char byte : ours.left(190)) {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    EXPECT_EQ(qFromBigEndian<quint16>(field(ours, 120 + 34, 2).constData()), crc);
 }
 
 TEST_F(EncodeRunTest, RiffOutputHasTheFixedLayoutAroundTheRawStream)
