@@ -358,7 +358,8 @@ bool TMPEGAudio::ReadXingHeader(BufferedFileReader& file, bool& counted)
 }
 
 // The play time of a constant bit rate stream led by an Info frame: its frames less the encoder's
-// delay and padding. The bit rate and frame length stay those of the stream's headers.
+// delay and padding, in whole seconds played as for the stream's bytes (truncated). The bit rate and
+// frame length stay those of the stream's headers.
 bool TMPEGAudio::ReadInfoFrameDuration(BufferedFileReader& file, int64_t idOffset)
 {
     std::array<uint8_t, 36 + 4 + 116 + 36> frame{};
@@ -370,8 +371,7 @@ bool TMPEGAudio::ReadInfoFrameDuration(BufferedFileReader& file, int64_t idOffse
     const uint64_t samplesPerFrame = Info.Version == 1 ? 1152 : 576;
     const uint64_t samples = samplesPerFrame * count->frames;
     const uint64_t gaps = uint64_t(count->delay) + count->padding;
-    Info.Duration = ClampToDuration(
-        DivideRoundingHalfToEven(samples > gaps ? samples - gaps : 0, uint64_t(Info.SampleRate)));
+    Info.Duration = ClampToDuration((samples > gaps ? samples - gaps : 0) / uint64_t(Info.SampleRate));
     return true;
 }
 

@@ -151,7 +151,8 @@ TEST_F(EncodeRunTest, RawStreamsDecodeInBriskoToExactlyTheInputsLength)
         int (CLayer3Encoder::*preset)() const;
     };
     const Case cases[] = {
-        {"44.1 kHz stereo", 44100, 2, 2.71, &CLayer3Encoder::IsdnFormat},
+        // Its bytes (with the Info frame, the codec's delay and padding) would make 3 seconds.
+        {"44.1 kHz stereo", 44100, 2, 2.98, &CLayer3Encoder::IsdnFormat},
         {"32 kHz mono", 32000, 1, 1.93, &CLayer3Encoder::IsdnFormat},
         {"22.05 kHz mono", 22050, 1, 2.29, &CLayer3Encoder::IsdnFormat},
         {"44.1 kHz stereo resampled to 8 kHz", 44100, 2, 3.07, &CLayer3Encoder::ModemFormat},
@@ -174,7 +175,7 @@ TEST_F(EncodeRunTest, RawStreamsDecodeInBriskoToExactlyTheInputsLength)
         const double expected = double(inputFrames) * double(outputRate) / c.rate;
         EXPECT_LE(std::abs(double(brisko.wave.frames()) - expected), outputRate == c.rate ? 0.0 : 1.0)
             << brisko.wave.frames() << " frames decoded for " << expected;
-        EXPECT_EQ(brisko.duration, int(std::lround(c.seconds)));
+        EXPECT_EQ(brisko.duration, int(c.seconds)) << "whole seconds played";
     }
 }
 
