@@ -2,6 +2,7 @@
 
 #include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
+#include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -165,6 +166,30 @@ TEST_F(CommandLineTest, ADefaultNameNeverReplacesAnExistingFileUnasked)
     }
 }
 
+TEST_F(CommandLineTest, TagsAreCarriedOverUnlessNoTagsIsGiven)
+{
+    const QByteArray samples = WalkRiff(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 0.5))).back().data;
+    const QString input = path(QStringLiteral("tagged.wav"));
+    writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)},
+                                      {"data", samples},
+                                      {"LIST", riffFile("INFO", {{"INAM", "Title"}}).mid(8)}}));
+    for (const bool noTags : {false, true}) {
+        SCOPED_TRACE(noTags ? "--no-tags" : "tags");
+        QStringList options;
+        if (noTags)
+            options << QStringLiteral("--no-tags");
+        const QString raw = path(QStringLiteral("out%1.mp3").arg(noTags));
+        const QString wave = path(QStringLiteral("out%1.wav").arg(noTags));
+        for (const auto& [form, output] : {std::pair{QStringLiteral("--raw"), raw}, std::pair{QStringLiteral("--wav"), wave}}) {
+            const auto result = orvello(QStringList{QStringLiteral("--encode"), input, QStringLiteral("--output"),
+                                                    output, form} + options);
+            ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        }
+        EXPECT_EQ(readAll(raw).startsWith("ID3"), !noTags);
+        EXPECT_EQ(WaveCheck::Of(wave).info.value("INAM"), noTags ? QByteArray() : QByteArray("Title"));
+    }
+}
+
 TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.2);
@@ -174,6 +199,7 @@ TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
         {QStringLiteral("--bogus")},
         {QStringLiteral("--formats"), input, QStringLiteral("--encode"), input},
         {QStringLiteral("--formats"), input, QStringLiteral("--raw")},
+        {QStringLiteral("--formats"), input, QStringLiteral("--no-tags")},
         {QStringLiteral("--encode"), input, QStringLiteral("other.wav"), QStringLiteral("--output"),
          QStringLiteral("x.mp3")},
         {QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("x.mp3"),

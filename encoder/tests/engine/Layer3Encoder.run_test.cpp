@@ -215,6 +215,56 @@ TEST_F(EncodeRunTest, RawStreamIsLamesWithItsInfoFrameAndTheSameCounts)
     EXPECT_EQ(qFromBigEndian<quint16>(field(ours, 120 + 34, 2).constData()), crc);
 }
 
+TEST_F(EncodeRunTest, TheInputsTagsGoIntoBothFormsAsPlayersReadThem)
+{
+    const QByteArray samples = WalkRiff(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 1.5))).back().data;
+    const QByteArray info = riffFile("INFO", {{"INAM", "Zwölf Bäume"}, {"IART", "Zw\xF6lf"}, {"IPRD", "Album"},
+                                              {"ICRD", "2024"}, {"ICMT", "Kommentar"}, {"ITRK", "3"},
+                                              {"IGNR", "Rock"}})
+                                .mid(8);
+    const QString input = path(QStringLiteral("tagged.wav"));
+    writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"LIST", info}, {"data", samples}}));
+    const QString format = QStringLiteral("112 kBit/s, 44,100 Hz, Stereo");
+    const QString raw = path(QStringLiteral("tagged.mp3"));
+    const QString wave = path(QStringLiteral("tagged.out.wav"));
+    ASSERT_TRUE(encode(input, raw, format, false));
+    ASSERT_TRUE(encode(input, wave, format, true));
+    EXPECT_TRUE(driver.messages.empty());
+
+    for (const QString& output : {raw, wave}) {
+        SCOPED_TRACE(output.toStdString());
+        const auto tags = QJsonDocument::fromJson(runTool(QStringLiteral("ffprobe"),
+                                                          {QStringLiteral("-v"), QStringLiteral("error"),
+                                                           QStringLiteral("-show_entries"), QStringLiteral("format_tags"),
+                                                           QStringLiteral("-of"), QStringLiteral("json"), output})
+                                                      .out)
+                              .object()
+                              .value(QStringLiteral("format"))
+                              .toObject()
+                              .value(QStringLiteral("tags"))
+                              .toObject();
+        EXPECT_EQ(tags.value(QStringLiteral("title")).toString(), QStringLiteral("Zwölf Bäume"));
+        EXPECT_EQ(tags.value(QStringLiteral("artist")).toString(), QStringLiteral("Zwölf")) << "read as Latin-1";
+        EXPECT_EQ(tags.value(QStringLiteral("album")).toString(), QStringLiteral("Album"));
+        EXPECT_EQ(tags.value(QStringLiteral("date")).toString(), QStringLiteral("2024"));
+        EXPECT_EQ(tags.value(QStringLiteral("comment")).toString(), QStringLiteral("Kommentar"));
+        EXPECT_EQ(tags.value(QStringLiteral("track")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Rock"));
+    }
+    // The raw form: an ID3v2.4 tag, then the Info frame; gapless all the same, in Brisko too.
+    const QByteArray rawBytes = readAll(raw);
+    EXPECT_EQ(rawBytes.left(4), QByteArray("ID3\x04"));
+    const BriskoView brisko = throughBrisko(raw, path(QStringLiteral("brisko")));
+    EXPECT_EQ(brisko.wave.frames(), qint64(samples.size() / 4));
+    EXPECT_EQ(brisko.duration, 1);
+    // The RIFF form: the list follows the data chunk, whose stream is the raw form's.
+    const auto riff = parseRiffOutput(readAll(wave));
+    ASSERT_TRUE(riff);
+    EXPECT_TRUE(rawBytes.endsWith(riff->data));
+    EXPECT_EQ(riff->tail.mid(riff->dataSize % 2, 4), QByteArray("LIST"));
+    EXPECT_EQ(WaveCheck::Of(wave).info.value("ICMT"), QByteArray("Kommentar"));
+}
+
 TEST_F(EncodeRunTest, RiffOutputHasTheFixedLayoutAroundTheRawStream)
 {
     const QString input = makeSpeech(dir, QStringLiteral("speech.wav"), 44100, 2, 16);
