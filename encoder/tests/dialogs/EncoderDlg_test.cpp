@@ -7,6 +7,7 @@
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
+#include "testing/WaveCheck.h"
 #include "tests/dialogs/DialogRecorders.h"
 #include "tests/support/TestSupport.h"
 
@@ -294,6 +295,22 @@ TEST_F(EncoderDlgTest, ARunToTheEndWritesTheWholeInput)
     EXPECT_EQ(decoded->channels, 2);
     EXPECT_GE(decoded->frames(), reference->frames());
     EXPECT_LE(decoded->frames(), reference->frames() + 2 * 576 + 1105);
+}
+
+TEST_F(EncoderDlgTest, TheInputsTagsAlwaysGoIntoTheOutput)
+{
+    start();
+    const QByteArray samples = WalkRiff(readAll(stereoWave(QStringLiteral("s.wav"), 1))).back().data;
+    const QString input = path(QStringLiteral("tagged.wav"));
+    writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)},
+                                      {"LIST", riffFile("INFO", {{"INAM", "Zwölf Bäume"}}).mid(8)},
+                                      {"data", samples}}));
+    dialog->SelectInput(input);
+    control<QPushButton>(IdcEncode)->click();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(WaveCheck::Of(path(QStringLiteral("tagged Layer-3.wav"))).info.value("INAM"),
+              QStringLiteral("Zwölf Bäume").toUtf8());
 }
 
 TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)

@@ -1,3 +1,4 @@
+#include "acm/Layer3Frame.h"
 #include "acm/tests/FakeDrivers.h"
 #include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
@@ -376,6 +377,41 @@ TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
     EXPECT_EQ(riff->factValue + 576, decoded->frames());
     EXPECT_GT(decoded->frames(), 0u);
     EXPECT_LT(decoded->frames(), 30u * 44100);
+}
+
+TEST_F(EncodeRunTest, ACancelledRawStreamsInfoFrameCountsTheFramesWritten)
+{
+    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
+    driver.onPosition = [&](int position) {
+        if (position >= 30)
+            engine.RequestCancel();
+    };
+    const QString output = path(QStringLiteral("long.mp3"));
+    ASSERT_TRUE(encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), false));
+    EXPECT_TRUE(driver.messages.empty());
+    const QByteArray file = readAll(output);
+    ASSERT_EQ(file.mid(36, 4), QByteArray("Info"));
+    // Walk the frames behind the Info frame (418 bytes at most at 128 kbit/s).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData());
+    const auto info = ReadLayer3FrameHeader(bytes, std::size_t(file.size()));
+    ASSERT_TRUE(info);
+    std::size_t at = info->length;
+    std::uint32_t frames = 0;
+    while (const auto frame = ReadLayer3FrameHeader(bytes + at, std::size_t(file.size()) - at)) {
+        at += frame->length;
+        ++frames;
+    }
+    EXPECT_EQ(at, std::size_t(file.size())) << "whole frames to the end";
+    EXPECT_GT(frames, 0u);
+    EXPECT_LT(frames, 60u * 44100 / 1152 / 2) << "well short of the whole";
+    EXPECT_EQ(qFromBigEndian<std::uint32_t>(file.constData() + 36 + 8), frames);
+    EXPECT_EQ(qFromBigEndian<std::uint32_t>(file.constData() + 36 + 12), std::uint32_t(file.size()));
+    EXPECT_EQ(std::uint8_t(file[36 + 120 + 22]) & 0x0F, 0) << "no padding";
+    EXPECT_EQ(std::uint8_t(file[36 + 120 + 23]), 0);
+    const auto decoded = decodeWithMpg123(output);
+    ASSERT_TRUE(decoded);
+    EXPECT_GT(decoded->frames(), std::size_t(frames - 2) * 1152);
+    EXPECT_LE(decoded->frames(), std::size_t(frames) * 1152 - 576);
 }
 
 TEST_F(EncodeRunTest, ACancelBeforeTheRunDoesNotCutIt)
