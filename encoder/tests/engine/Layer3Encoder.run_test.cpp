@@ -42,6 +42,18 @@ protected:
         return engine.StartEncoding() && driver.WaitForEnd();
     }
 
+    // A minute of noise at 128 kbit/s, cancelled once the bar has moved 30 steps; true once it ended
+    // without a message.
+    bool encodeCancelled(const QString& output, bool wave)
+    {
+        const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
+        driver.onPosition = [&](int position) {
+            if (position >= 30)
+                engine.RequestCancel();
+        };
+        return encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), wave) && driver.messages.empty();
+    }
+
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
@@ -356,14 +368,8 @@ TEST_F(EncodeRunTest, DataShorterThanItsHeaderEndsNormallyWithABarForItsWholeSiz
 
 TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
 {
-    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
-    driver.onPosition = [&](int position) {
-        if (position >= 30)
-            engine.RequestCancel();
-    };
     const QString output = path(QStringLiteral("long.out.wav"));
-    ASSERT_TRUE(encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), true));
-    EXPECT_TRUE(driver.messages.empty());
+    ASSERT_TRUE(encodeCancelled(output, true));
     const QByteArray file = readAll(output);
     const auto riff = parseRiffOutput(file);
     ASSERT_TRUE(riff);
@@ -381,14 +387,8 @@ TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
 
 TEST_F(EncodeRunTest, ACancelledRawStreamsInfoFrameCountsTheFramesWritten)
 {
-    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
-    driver.onPosition = [&](int position) {
-        if (position >= 30)
-            engine.RequestCancel();
-    };
     const QString output = path(QStringLiteral("long.mp3"));
-    ASSERT_TRUE(encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), false));
-    EXPECT_TRUE(driver.messages.empty());
+    ASSERT_TRUE(encodeCancelled(output, false));
     const QByteArray file = readAll(output);
     ASSERT_EQ(file.mid(36, 4), QByteArray("Info"));
     // Walk the frames behind the Info frame (418 bytes at most at 128 kbit/s).
