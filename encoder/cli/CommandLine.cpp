@@ -99,7 +99,8 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     if (parser.isSet(formats) == parser.isSet(encode))
         return QStringLiteral("Give one of --formats and --encode.");
     if (parser.isSet(formats)) {
-        for (const auto* encodeOnly : {&output, &outputFolder, &jobs, &overwrite, &preset, &format, &raw, &wav, &noTags})
+        for (const auto* encodeOnly :
+             {&output, &outputFolder, &jobs, &overwrite, &preset, &format, &raw, &wav, &noTags})
             if (parser.isSet(*encodeOnly))
                 return QStringLiteral("--%1 belongs to --encode.").arg(encodeOnly->names().first());
         request.listInput = parser.value(formats);

@@ -22,8 +22,8 @@ struct CLayer3Encoder::EncodeJob {
     OutputForm form = OutputForm::RiffWave;
     std::uint32_t dataLength = 0;
     PcmFormat inputFormat;
-    BufferedFile input; // positioned at the first data byte
-    TagTexts tags;      // none when the output is to carry none
+    BufferedFile input;          // positioned at the first data byte
+    TagTexts tags;               // none when the output is to carry none
     std::uint64_t converted = 0; // bytes of the data the codec has taken
 
     // `inputFrames` sample frames of the input as frames at the output's rate.
@@ -32,7 +32,10 @@ struct CLayer3Encoder::EncodeJob {
         const std::uint64_t inputRate = std::max<std::uint32_t>(inputFormat.samplesPerSec, 1);
         return static_cast<std::uint32_t>((inputFrames * format.SampleRate() + inputRate / 2) / inputRate);
     }
-    std::uint32_t InputFrames(std::uint64_t bytes) const { return static_cast<std::uint32_t>(bytes / std::max<std::uint16_t>(inputFormat.blockAlign, 1)); }
+    std::uint32_t InputFrames(std::uint64_t bytes) const
+    {
+        return static_cast<std::uint32_t>(bytes / std::max<std::uint16_t>(inputFormat.blockAlign, 1));
+    }
     // What "fact" counts: the sample frames the stream decodes to, by the codec's tally when it
     // keeps one, else those of the data the codec has taken.
     std::uint32_t EncodedFrames(const std::optional<AcmStreamTally>& tally) const
@@ -102,8 +105,8 @@ void CLayer3Encoder::EncodeWorker(EncodeJob job)
             const auto leadIn = stream.Tally();
             const std::uint32_t wholeInput = job.OutputFrames(job.InputFrames(job.dataLength));
             const int messageId = output.WriteHeader(job.format, wholeInput, leadIn ? leadIn->infoFrame : Bytes{})
-                                ? Convert(job, stream, output)
-                                : IdsOutputIncomplete;
+                                    ? Convert(job, stream, output)
+                                    : IdsOutputIncomplete;
             const auto tally = stream.Tally();
             // After a refused write the output is given up, and a file it was to replace stays as it was.
             const bool complete = messageId != IdsOutputIncomplete

@@ -42,8 +42,8 @@ bool OutputWriter::WriteRiffHeader(const FormatRecord& format, std::uint32_t sam
     const std::uint8_t count[4] = {};
     return riff_.CreateRiff(riffChunk_, FourCC("WAVE")) && riff_.CreateChunk(fmt, FourCC("fmt "))
         && riff_.Write(format.format.data(), format.format.size()) && riff_.Ascend(fmt)
-        && riff_.CreateChunk(factChunk_, FourCC("fact")) && riff_.Write(count, sizeof count)
-        && riff_.Ascend(factChunk_) && WriteFactCount(sampleFrames) && riff_.CreateChunk(dataChunk_, FourCC("data"));
+        && riff_.CreateChunk(factChunk_, FourCC("fact")) && riff_.Write(count, sizeof count) && riff_.Ascend(factChunk_)
+        && WriteFactCount(sampleFrames) && riff_.CreateChunk(dataChunk_, FourCC("data"));
 }
 
 bool OutputWriter::WriteFactCount(std::uint32_t sampleFrames)
@@ -81,7 +81,8 @@ bool OutputWriter::Finish(std::uint32_t sampleFrames, const std::vector<std::uin
 {
     if (form_ == OutputForm::Raw)
         return infoFrame.size() == infoFrameSize_
-            && (infoFrame.empty() || file_.Size() == 0 || file_.WriteAt(infoFrameAt_, infoFrame.data(), infoFrame.size()));
+            && (infoFrame.empty() || file_.Size() == 0
+                || file_.WriteAt(infoFrameAt_, infoFrame.data(), infoFrame.size()));
     return WriteFactCount(sampleFrames) && riff_.Ascend(dataChunk_) && WriteInfoList() && riff_.Ascend(riffChunk_);
 }
 

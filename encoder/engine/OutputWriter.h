@@ -33,7 +33,8 @@ public:
     // file with the first data, so that an empty stream stays an empty file. RIFF form:
     // "RIFF" of form "WAVE", "fmt " with the record's 32 format bytes, "fact" with `sampleFrames`
     // (fixed by Finish) and "data" opened for the stream.
-    bool WriteHeader(const FormatRecord& format, std::uint32_t sampleFrames, const std::vector<std::uint8_t>& infoFrame);
+    bool WriteHeader(const FormatRecord& format, std::uint32_t sampleFrames,
+                     const std::vector<std::uint8_t>& infoFrame);
     bool WriteData(const std::uint8_t* data, std::size_t size);
     // Raw form: `infoFrame` in place of the first one (both of one size). RIFF form: "fact" of
     // `sampleFrames`, then leaves "data" (with its pad byte), adds the "INFO" list and leaves

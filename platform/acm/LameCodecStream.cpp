@@ -113,8 +113,8 @@ std::optional<AcmStreamTally> LameCodecStream::tally() const
     facts.lowpassHz = encoder_->lowpassHz();
     facts.quality = encoder_->tagQuality();
     AcmStreamTally tally;
-    tally.sampleFrames = static_cast<std::uint64_t>(std::max<std::int64_t>(
-        0, samples - facts.encoderDelay - facts.encoderPadding));
+    tally.sampleFrames = static_cast<std::uint64_t>(
+        std::max<std::int64_t>(0, samples - facts.encoderDelay - facts.encoderPadding));
     tally.infoFrame = Layer3InfoFrame(facts);
     return tally;
 }

@@ -66,12 +66,6 @@ std::uint16_t Layer3Crc16(std::uint16_t crc, const std::uint8_t* bytes, std::siz
     return crc;
 }
 
-std::size_t Layer3InfoFrameLength(int rate, int channels, int kbps)
-{
-    const int infoKbps = frameKbps(rate, channels, kbps);
-    return infoKbps == 0 ? 0 : Layer3FrameLength(rate, infoKbps);
-}
-
 std::vector<std::uint8_t> Layer3InfoFrame(const Layer3StreamFacts& facts)
 {
     const int infoKbps = frameKbps(facts.rate, facts.channels, facts.kbps);

@@ -14,20 +14,18 @@ struct Layer3StreamFacts {
     int rate = 0;     // samples a second
     int channels = 0; // 1, or 2 for joint stereo
     int kbps = 0;
-    std::uint32_t frames = 0;      // audio frames, the Info frame not counted
-    std::uint64_t audioBytes = 0;  // of those frames
-    std::uint16_t audioCrc = 0;    // Layer3Crc16 of those bytes
-    int encoderDelay = 0;          // samples before the first one that went in
-    int encoderPadding = 0;        // samples after the last one
-    std::string encoderVersion;    // short, as "LAME3.100"; the first 9 bytes are kept
+    std::uint32_t frames = 0;     // audio frames, the Info frame not counted
+    std::uint64_t audioBytes = 0; // of those frames
+    std::uint16_t audioCrc = 0;   // Layer3Crc16 of those bytes
+    int encoderDelay = 0;         // samples before the first one that went in
+    int encoderPadding = 0;       // samples after the last one
+    std::string encoderVersion;   // short, as "LAME3.100"; the first 9 bytes are kept
     int lowpassHz = 0;
-    int quality = 0;               // the Xing quality value
+    int quality = 0; // the Xing quality value
 };
 
 // The frame; empty when the rate or the bit rate is not a Layer-3 one.
 std::vector<std::uint8_t> Layer3InfoFrame(const Layer3StreamFacts& facts);
-// Its length for a stream of those values (0 when it can't be made): the same at every count.
-std::size_t Layer3InfoFrameLength(int rate, int channels, int kbps);
 
 // The CRC-16 the encoder extension uses (polynomial 0x8005, reflected, starting at 0), continued
 // from `crc` over `size` bytes.

@@ -180,9 +180,10 @@ TEST_F(CommandLineTest, TagsAreCarriedOverUnlessNoTagsIsGiven)
             options << QStringLiteral("--no-tags");
         const QString raw = path(QStringLiteral("out%1.mp3").arg(noTags));
         const QString wave = path(QStringLiteral("out%1.wav").arg(noTags));
-        for (const auto& [form, output] : {std::pair{QStringLiteral("--raw"), raw}, std::pair{QStringLiteral("--wav"), wave}}) {
-            const auto result = orvello(QStringList{QStringLiteral("--encode"), input, QStringLiteral("--output"),
-                                                    output, form} + options);
+        for (const auto& [form, output] :
+             {std::pair{QStringLiteral("--raw"), raw}, std::pair{QStringLiteral("--wav"), wave}}) {
+            const auto result = orvello(
+                QStringList{QStringLiteral("--encode"), input, QStringLiteral("--output"), output, form} + options);
             ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         }
         EXPECT_EQ(readAll(raw).startsWith("ID3"), !noTags);

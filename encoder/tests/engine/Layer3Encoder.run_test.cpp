@@ -46,7 +46,8 @@ protected:
     // without a message.
     bool encodeCancelled(const QString& output, bool wave)
     {
-        const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
+        const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60,
+                                       {QStringLiteral("pinknoise")});
         driver.onPosition = [&](int position) {
             if (position >= 30)
                 engine.RequestCancel();
@@ -145,10 +146,10 @@ BriskoView throughBrisko(const QString& file, const QString& folder)
                               environment);
     EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
     view.duration = QJsonDocument::fromJson(info.out).object().value(QStringLiteral("duration")).toInt(-1);
-    const auto convert = runTool(QStringLiteral(BRISKO_EXE),
-                                 {QStringLiteral("--convert"), QStringLiteral("--overwrite"),
-                                  QStringLiteral("--output-folder"), folder, file},
-                                 environment);
+    const auto convert = runTool(
+        QStringLiteral(BRISKO_EXE),
+        {QStringLiteral("--convert"), QStringLiteral("--overwrite"), QStringLiteral("--output-folder"), folder, file},
+        environment);
     EXPECT_EQ(convert.exitCode, 0) << convert.err.toStdString();
     view.wave = WaveCheck::Of(folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".WAV"));
     return view;
@@ -199,9 +200,9 @@ TEST_F(EncodeRunTest, RawStreamIsLamesWithItsInfoFrameAndTheSameCounts)
     ASSERT_EQ(engine.GetFormatIndex(), engine.IsdnFormat());
     const QByteArray ours = readAll(path(QStringLiteral("out.mp3")));
     const QString lamePath = path(QStringLiteral("lame.mp3"));
-    ASSERT_EQ(runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("112"),
-                                               QStringLiteral("-m"), QStringLiteral("j"), QStringLiteral("-h"),
-                                               input, lamePath})
+    ASSERT_EQ(runTool(QStringLiteral("lame"),
+                      {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("112"), QStringLiteral("-m"),
+                       QStringLiteral("j"), QStringLiteral("-h"), input, lamePath})
                   .exitCode,
               0);
     const QByteArray lames = readAll(lamePath);
@@ -231,8 +232,12 @@ TEST_F(EncodeRunTest, RawStreamIsLamesWithItsInfoFrameAndTheSameCounts)
 TEST_F(EncodeRunTest, TheInputsTagsGoIntoBothFormsAsPlayersReadThem)
 {
     const QByteArray samples = WalkRiff(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 1.5))).back().data;
-    const QByteArray info = riffFile("INFO", {{"INAM", "Zwölf Bäume"}, {"IART", "Zw\xF6lf"}, {"IPRD", "Album"},
-                                              {"ICRD", "2024"}, {"ICMT", "Kommentar"}, {"ITRK", "3"},
+    const QByteArray info = riffFile("INFO", {{"INAM", "Zwölf Bäume"},
+                                              {"IART", "Zw\xF6lf"},
+                                              {"IPRD", "Album"},
+                                              {"ICRD", "2024"},
+                                              {"ICMT", "Kommentar"},
+                                              {"ITRK", "3"},
                                               {"IGNR", "Rock"}})
                                 .mid(8);
     const QString input = path(QStringLiteral("tagged.wav"));
@@ -246,11 +251,12 @@ TEST_F(EncodeRunTest, TheInputsTagsGoIntoBothFormsAsPlayersReadThem)
 
     for (const QString& output : {raw, wave}) {
         SCOPED_TRACE(output.toStdString());
-        const auto tags = QJsonDocument::fromJson(runTool(QStringLiteral("ffprobe"),
-                                                          {QStringLiteral("-v"), QStringLiteral("error"),
-                                                           QStringLiteral("-show_entries"), QStringLiteral("format_tags"),
-                                                           QStringLiteral("-of"), QStringLiteral("json"), output})
-                                                      .out)
+        const auto tags = QJsonDocument::fromJson(
+                              runTool(QStringLiteral("ffprobe"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"),
+                                       output})
+                                  .out)
                               .object()
                               .value(QStringLiteral("format"))
                               .toObject()
