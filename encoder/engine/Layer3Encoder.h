@@ -27,6 +27,9 @@ class ConversionStream;
 class OutputWriter;
 class QWidget;
 
+// The name under which OpenInput reads standard input, also from a pipe.
+inline constexpr char StandardInputName[] = "/dev/stdin";
+
 class CLayer3Encoder {
 public:
     CLayer3Encoder();
@@ -46,7 +49,10 @@ public:
     std::uint32_t DataLength() const { return m_dataLength; }
     std::uint32_t DataOffset() const { return m_dataOffset; }
     const QString& InputName() const { return m_inputName; }
-    // The texts of the input's "INFO" list, which a run carries into its output unless told not to.
+    // The input is standard input on a pipe: read once, to its end, whatever its sizes say.
+    bool InputIsStream() const { return m_inputIsStream; }
+    // The texts of the input's "INFO" list (none for a stream), which a run carries into its output
+    // unless told not to.
     const TagTexts& InputTags() const { return m_inputTags; }
     bool GetWriteTags() const { return m_writeTags; }
     void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
@@ -126,6 +132,7 @@ private:
     int m_formatIndex = 1;
     QString m_outputName;
     QString m_inputName;
+    bool m_inputIsStream = false;
     std::uint32_t m_dataOffset = 0;
     TagTexts m_inputTags;
     bool m_writeTags = true;

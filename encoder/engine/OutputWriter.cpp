@@ -30,6 +30,10 @@ bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t sampleF
         return WriteRiffHeader(format, sampleFrames);
     const QByteArray tag = Id3v2Tag(tags_);
     leadIn_.assign(tag.begin(), tag.end());
+    // The Info frame is filled in at the end: an output that can't be gone back to (a pipe) goes
+    // without one rather than with wrong counts.
+    if (!file_.Seekable())
+        return true;
     infoFrameAt_ = leadIn_.size();
     infoFrameSize_ = infoFrame.size();
     leadIn_.insert(leadIn_.end(), infoFrame.begin(), infoFrame.end());
@@ -80,9 +84,8 @@ bool OutputWriter::WriteSizesSoFar()
 bool OutputWriter::Finish(std::uint32_t sampleFrames, const std::vector<std::uint8_t>& infoFrame)
 {
     if (form_ == OutputForm::Raw)
-        return infoFrame.size() == infoFrameSize_
-            && (infoFrame.empty() || file_.Size() == 0
-                || file_.WriteAt(infoFrameAt_, infoFrame.data(), infoFrame.size()));
+        return infoFrameSize_ == 0 || file_.Size() == 0
+            || (infoFrame.size() == infoFrameSize_ && file_.WriteAt(infoFrameAt_, infoFrame.data(), infoFrame.size()));
     return WriteFactCount(sampleFrames) && riff_.Ascend(dataChunk_) && WriteInfoList() && riff_.Ascend(riffChunk_);
 }
 

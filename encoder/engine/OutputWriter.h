@@ -29,8 +29,9 @@ public:
 
     // False when the file can't be created, or another writer is writing it.
     bool Create(const QString& path);
-    // Raw form: the ID3v2 tag, then `infoFrame` (may be empty), rewritten by Finish; both go to the
-    // file with the first data, so that an empty stream stays an empty file. RIFF form:
+    // Raw form: the ID3v2 tag, then `infoFrame` (may be empty; none on an output that can't seek),
+    // rewritten by Finish; both go to the file with the first data, so that an empty stream stays
+    // an empty file. RIFF form:
     // "RIFF" of form "WAVE", "fmt " with the record's 32 format bytes, "fact" with `sampleFrames`
     // (fixed by Finish) and "data" opened for the stream.
     bool WriteHeader(const FormatRecord& format, std::uint32_t sampleFrames,
