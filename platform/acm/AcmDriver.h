@@ -24,6 +24,8 @@ public:
     // Converts from header.source (sourceLength bytes) into header.destination and sets the used
     // lengths; flags as for acmStreamConvert.
     virtual AcmResult convert(AcmStreamHeader& header, std::uint32_t flags) = 0;
+    // What the stream has given out so far (see acmStreamTally); none for a codec that keeps no tally.
+    virtual std::optional<AcmStreamTally> tally() const { return std::nullopt; }
 };
 
 // What a driver's about box says.

@@ -314,6 +314,18 @@ AcmResult acmStreamConvert(AcmStreamHandle stream, AcmStreamHeader& header, std:
     return codec->convert(header, flags);
 }
 
+AcmResult acmStreamTally(AcmStreamHandle stream, AcmStreamTally& tally)
+{
+    const auto codec = Manager::instance().stream(stream);
+    if (!codec)
+        return AcmResult::InvalidHandle;
+    const auto kept = codec->tally();
+    if (!kept)
+        return AcmResult::NotPossible;
+    tally = *kept;
+    return AcmResult::Ok;
+}
+
 AcmResult acmStreamUnprepareHeader(AcmStreamHandle stream, AcmStreamHeader& header)
 {
     if (!(header.status & ACMSTREAMHEADER_STATUSF_PREPARED))
