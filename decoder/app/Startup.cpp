@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 
 #include "forms/About.h"
-#include "app/BriskoApplication.h"
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoApplication.h"
+#include "desktop/BriskoIcons.h"
 #include "forms/ConvProc.h"
-#include "app/EventPump.h"
+#include "loops/EventPump.h"
 #include "reader/Kelpie.h"
-#include "app/Forms.h"
+#include "desktop/Forms.h"
 #include "forms/MP3Player.h"
 #include "forms/MsgDisp.h"
 #include "forms/OverwriteConfirm.h"
@@ -14,14 +14,6 @@
 #include "forms/config.h"
 
 #include <QApplication>
-
-TMainForm* MainForm = nullptr;
-TConvForm* ConvForm = nullptr;
-TDispForm* DispForm = nullptr;
-TPlayerForm* PlayerForm = nullptr;
-TConfigForm* ConfigForm = nullptr;
-TConfirmOvwrtForm* ConfirmOvwrtForm = nullptr;
-TAboutForm* AboutForm = nullptr;
 
 TBriskoForms::TBriskoForms()
     : Main(std::make_unique<TMainForm>())

@@ -2,8 +2,8 @@
 // side by side, both from the page cache; and how often the window repainted meanwhile.
 #include "bench/BenchTiming.h"
 #include "settings/BriskoComm.h"
-#include "app/EventPump.h"
-#include "app/Forms.h"
+#include "loops/EventPump.h"
+#include "desktop/Forms.h"
 #include "reader/Kelpie.h"
 #include "app/Startup.h"
 #include "forms/briskomain.h"

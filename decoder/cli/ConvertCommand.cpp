@@ -4,7 +4,7 @@
 #include "cli/ConvertCollection.h"
 #include "conversion/ConversionPlan.h"
 #include "cli/ConvertArguments.h"
-#include "app/EventWait.h"
+#include "loops/EventWait.h"
 #include "conversion/XaudioConversionPlayer.h"
 #include "console/ArgumentNames.h"
 #include "console/StopSignals.h"

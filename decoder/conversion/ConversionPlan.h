@@ -3,7 +3,7 @@
 // and each entry's wave file.
 
 #include "filelist/ListRow.h"
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 #include <functional>

@@ -9,7 +9,7 @@
 // row order, questions included, each started on a free player; an entry's report lines and its
 // end reach the report and the face in row order.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/BriskoApplication.h"
+#include "desktop/BriskoApplication.h"
 
 #include "ui/MessageBox.h"
 #include "shell/Shell.h"

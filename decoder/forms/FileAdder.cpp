@@ -1,7 +1,7 @@
 #include "forms/FileAdder.h"
 #include "filelist/FileEntryReader.h"
 
-#include "app/EventPump.h"
+#include "loops/EventPump.h"
 #include "forms/FileList.h"
 #include "ui/MessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "forms/MP3Player.h"
 
 #include "settings/BriskoComm.h"
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoIcons.h"
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
 #include "ui/MessageBox.h"

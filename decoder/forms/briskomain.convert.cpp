@@ -1,13 +1,14 @@
 // The main window's Convert command: collecting the run, the output folder, the wave file names,
 // the conversion window, and what follows the run.
+#include "filelist/FileParam.h"
 #include "settings/BriskoComm.h"
-#include "app/CommandRunner.h"
+#include "desktop/CommandRunner.h"
 #include "conversion/CompletionSound.h"
 #include "forms/ConvProc.h"
 #include "conversion/ConversionPlan.h"
 #include "conversion/ConversionRun.h"
 #include "conversion/EndOfRun.h"
-#include "app/Forms.h"
+#include "desktop/Forms.h"
 #include "ui/MessageBox.h"
 #include "forms/MsgDisp.h"
 #include "shell/Shell.h"

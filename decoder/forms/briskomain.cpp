@@ -7,10 +7,10 @@
 
 #include "forms/briskomain.h"
 
-#include "app/BriskoApplication.h"
+#include "desktop/BriskoApplication.h"
 #include "settings/BriskoComm.h"
 #include "filelist/FileEntryReader.h"
-#include "app/Forms.h"
+#include "desktop/Forms.h"
 #include "ui/MessageBox.h"
 #include "settings/ProductInfo.h"
 #include "shell/Shell.h"

@@ -2,7 +2,7 @@
 // line; removing and selecting rows; the totals in the status bar.
 #include "forms/widgets/AddFilesDialog.h"
 #include "settings/BriskoComm.h"
-#include "app/CommandRunner.h"
+#include "desktop/CommandRunner.h"
 #include "forms/widgets/FileDropFilter.h"
 #include "filelist/FileNameRules.h"
 #include "filelist/PlayList.h"

@@ -1,4 +1,5 @@
 // The main window's MP3 information panel.
+#include "filelist/FileParam.h"
 #include "settings/BriskoComm.h"
 #include "filelist/MpegInfoText.h"
 #include "forms/briskomain.h"

@@ -1,9 +1,9 @@
 #include "forms/config.h"
 
-#include "app/BriskoApplication.h"
+#include "desktop/BriskoApplication.h"
 #include "settings/BriskoComm.h"
-#include "app/BriskoIcons.h"
-#include "app/CommandRunner.h"
+#include "desktop/BriskoIcons.h"
+#include "desktop/CommandRunner.h"
 #include "conversion/ConversionPlan.h"
 #include "ui/FolderBrowser.h"
 #include "ui/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "app/EncoderApp.h"
 
-#include "app/EncoderSettings.h"
-#include "app/LongFileName.h"
+#include "settings/EncoderSettings.h"
+#include "settings/LongFileName.h"
 #include "dialogs/EncoderDlg.h"
 #include "engine/Layer3Encoder.h"
 

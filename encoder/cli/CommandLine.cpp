@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ConsoleReporter.h"
-#include "app/EncoderSettings.h"
+#include "settings/EncoderSettings.h"
 #include "cli/EncodingBatch.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"

@@ -1,6 +1,6 @@
 #include "cli/EncodingBatch.h"
 
-#include "app/OutputNaming.h"
+#include "settings/OutputNaming.h"
 #include "cli/ConsoleReporter.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"

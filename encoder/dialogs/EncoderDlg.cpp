@@ -1,7 +1,7 @@
 #include "dialogs/EncoderDlg.h"
 
-#include "app/EncoderSettings.h"
-#include "app/OutputNaming.h"
+#include "settings/EncoderSettings.h"
+#include "settings/OutputNaming.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/CustomFileDlg.h"
 #include "dialogs/OutputChooser.h"

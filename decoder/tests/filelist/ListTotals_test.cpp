@@ -1,4 +1,4 @@
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 #include "filelist/FileListTexts.h"
 #include "filelist/ListTotals.h"
 

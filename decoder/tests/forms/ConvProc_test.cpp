@@ -4,7 +4,7 @@
 #include "tests/forms/AbortWhileDecoding.h"
 
 #include "forms/widgets/DirLabel.h"
-#include "app/Forms.h"
+#include "desktop/Forms.h"
 #include "ui/MessageBox.h"
 #include "testing/MpegTestFiles.h"
 #include "forms/OverwriteConfirm.h"

@@ -1,7 +1,7 @@
 // The playback window with the real decoding library, playing into the test sound server.
 #include "forms/MP3Player.h"
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 #include "forms/widgets/DirLabel.h"
 #include "ui/MessageBox.h"
 #include "testing/MonitorRecorder.h"

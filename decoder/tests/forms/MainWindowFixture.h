@@ -4,7 +4,7 @@
 
 #include "settings/BriskoComm.h"
 #include "forms/FileList.h"
-#include "app/Forms.h"
+#include "desktop/Forms.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/Recorders.h"
 #include "app/Startup.h"

@@ -1,6 +1,6 @@
 #include "forms/widgets/AddFilesDialog.h"
 #include "forms/widgets/FormScale.h"
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoIcons.h"
 #include "forms/FileAdder.h"
 #include "filelist/FileEntryReader.h"
 #include "filelist/FileListTexts.h"

@@ -1,4 +1,4 @@
-#include "app/BriskoApplication.h"
+#include "desktop/BriskoApplication.h"
 #include "settings/BriskoComm.h"
 #include "testing/Recorders.h"
 #include "testing/TempSettings.h"
