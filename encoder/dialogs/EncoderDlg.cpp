@@ -6,6 +6,7 @@
 #include "dialogs/CustomFileDlg.h"
 #include "dialogs/OutputChooser.h"
 #include "dialogs/PathLabel.h"
+#include "dialogs/PreviewDlg.h"
 #include "dialogs/ProgramIcons.h"
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
@@ -22,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,6 +78,7 @@ CEncoderDlg::CEncoderDlg(CLayer3Encoder& engine, QString& conversionDir, QWidget
 CEncoderDlg::~CEncoderDlg()
 {
     m_engine.SetMessageSink(nullptr);
+    m_engine.SetBusyIndicator(nullptr);
     m_engine.SetProgressBar(nullptr);
     m_engine.SetNotificationTarget(nullptr, 0);
 }
@@ -230,6 +233,7 @@ void CEncoderDlg::OnInitDialog()
 {
     setWindowIcon(m_icon);
     m_engine.SetMessageSink(this);
+    m_engine.SetBusyIndicator(this);
     m_writeWavesItem->setChecked(m_engine.GetWriteWave() != 0);
     m_beepItem->setChecked(m_beep);
     if (!m_engine.FindCodec())
@@ -358,7 +362,8 @@ void CEncoderDlg::OnPreview()
     if (m_running)
         return;
     m_engine.SetFormatIndex(m_selectedFormat);
-    m_engine.StartPreview(this);
+    CPreviewDlg dialog(m_engine, this);
+    m_engine.StartPreview(dialog);
 }
 
 void CEncoderDlg::OnWriteWaves()
@@ -390,7 +395,7 @@ void CEncoderDlg::OnAbout()
 
 void CEncoderDlg::OnCodecAbout()
 {
-    m_engine.ShowCodecAbout(this);
+    m_engine.ShowCodecAbout(*this);
 }
 
 void CEncoderDlg::OnHelpContents()
@@ -421,6 +426,21 @@ void CEncoderDlg::reject()
 void CEncoderDlg::ShowMessage(int, const QString& text)
 {
     msgbox::show(this, text, ProgramName(), msgbox::Icon::Warning, msgbox::Buttons::Ok);
+}
+
+void CEncoderDlg::BeginBusy()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CEncoderDlg::EndBusy()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CEncoderDlg::showInformation(const QString& caption, const QString& text)
+{
+    msgbox::show(this, text, caption, msgbox::Icon::Information);
 }
 
 void CEncoderDlg::SetRange(int minimum, int maximum)

@@ -37,11 +37,11 @@ QString CLayer3Encoder::EditionName()
     return QString::fromLatin1(EditionNames[static_cast<std::size_t>(edition)]);
 }
 
-void CLayer3Encoder::ShowCodecAbout(QWidget* parent)
+void CLayer3Encoder::ShowCodecAbout(AcmDriverWindow& window)
 {
     AcmDriverHandle driver;
     if (m_codecDriver && acmDriverOpen(driver, m_codecDriver) == AcmResult::Ok) {
-        acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, parent);
+        acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, window);
         acmDriverClose(driver);
     } else {
         systemsound::MessageBeep(0);

@@ -2,13 +2,12 @@
 // Layer3Encoder.codecs.cpp (finding the codec, its edition and about box),
 // Layer3Encoder.formats.cpp (the formats offered for the input and the presets),
 // Layer3Encoder.run.cpp (the encoding run on its worker) and Layer3Encoder.preview.cpp (the preview's
-// worker); StartPreview, which shows the preview dialog, is defined beside it in dialogs/PreviewDlg.cpp.
+// worker and its start).
 
 #include "engine/Layer3Encoder.h"
 
 #include "engine/RiffReader.h"
 #include "engine/StringTable.h"
-#include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -74,10 +73,11 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     if (checkOnly)
         return true;
 
-    {
-        ui::WaitCursor busy;
-        BuildFormatList();
-    }
+    if (m_busyIndicator)
+        m_busyIndicator->BeginBusy();
+    BuildFormatList();
+    if (m_busyIndicator)
+        m_busyIndicator->EndBusy();
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
     m_inputFile.Close();

@@ -24,7 +24,6 @@
 
 class ConversionStream;
 class OutputWriter;
-class QWidget;
 
 class CLayer3Encoder {
 public:
@@ -47,6 +46,7 @@ public:
     const QString& InputName() const { return m_inputName; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
+    void SetBusyIndicator(EncoderBusyIndicator* indicator) { m_busyIndicator = indicator; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
     void SetNotificationTarget(EncoderNotificationTarget* target, unsigned message);
     int GetWriteWave() const { return m_writeWave; }
@@ -60,7 +60,8 @@ public:
     bool FindCodec();
     int EditionIndex();
     QString EditionName();
-    void ShowCodecAbout(QWidget* parent);
+    // The codec shows its about box through `window` (the main dialog's); without a codec, a beep.
+    void ShowCodecAbout(AcmDriverWindow& window);
 
     // The Layer-3 formats offered for the input, and the presets as indexes into them.
     int FormatCount() const { return static_cast<int>(m_formatList.size()); }
@@ -75,10 +76,10 @@ public:
     void RequestCancel();
     bool IsEncoding() const { return m_running; }
 
-    // The compression preview: shows CPreviewDlg modally over `parent`, whose worker encodes about
-    // the first five seconds of the input into the chosen format and plays them. True once the
-    // dialog has ended; false when it was not shown. Defined with the dialog (dialogs/PreviewDlg.cpp).
-    bool StartPreview(QWidget* parent = nullptr);
+    // The compression preview: shows `dialog` modally (CPreviewDlg), whose worker encodes about the
+    // first five seconds of the input into the chosen format and plays them. True once the dialog
+    // has ended; false when it was not shown.
+    bool StartPreview(EncoderPreviewDialog& dialog);
     // The preview dialog starts the worker once it is shown; the worker ends it with its command 1.
     void StartPreviewWorker(EncoderPreviewDialog& dialog);
 
@@ -127,6 +128,7 @@ private:
     std::vector<FormatRecord> m_formatList;
 
     EncoderMessageSink* m_messageSink = nullptr;
+    EncoderBusyIndicator* m_busyIndicator = nullptr;
     QObject m_mainThread;                                    // context of the calls carried to the main thread
     std::chrono::steady_clock::time_point m_positionShownAt; // the worker's
     std::atomic<bool> m_running = false;

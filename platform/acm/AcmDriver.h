@@ -29,7 +29,7 @@ class AcmDriver {
 public:
     virtual ~AcmDriver() = default;
     virtual AcmDriverDetails details() const = 0;
-    virtual void showAbout(QWidget* parent) = 0;
+    virtual void showAbout(AcmDriverWindow& window) = 0;
     virtual std::uint32_t maxFormatSize() const = 0;
     // The formats of `formatTag` that `source` (a format in its byte layout) can be converted to.
     virtual std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,

@@ -162,14 +162,14 @@ AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id)
     return AcmResult::Ok;
 }
 
-AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent)
+AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, AcmDriverWindow& window)
 {
     const auto driver = Manager::instance().openedDriver(handle);
     if (!driver)
         return AcmResult::InvalidHandle;
     if (message != ACMDM_DRIVER_ABOUT)
         return AcmResult::NotPossible;
-    driver->showAbout(parent);
+    driver->showAbout(window);
     return AcmResult::Ok;
 }
 

@@ -129,13 +129,46 @@ TEST_F(FormatChoiceTest, WithoutTheCodecOtherLayer3DriversStillServe)
     EXPECT_FALSE(engine.FindCodec());
     EXPECT_EQ(engine.EditionIndex(), -1);
     EXPECT_EQ(engine.EditionName(), QString());
-    engine.ShowCodecAbout(nullptr); // only beeps
+    RecordingDriverWindow window;
+    engine.ShowCodecAbout(window);
+    EXPECT_TRUE(window.shown.empty()) << "only beeps";
     ASSERT_TRUE(engine.OpenInput(input));
     EXPECT_EQ(engine.FormatCount(), 1);
 
     // A codec installed later is found when the edition is asked for.
     InstalledDriver late(std::make_shared<LameCodecDriver>(3));
     EXPECT_EQ(engine.EditionIndex(), 3);
+}
+
+// Tells what the driver had been asked at each call: whether it had been asked for formats yet.
+class BusyRecorder : public EncoderBusyIndicator {
+public:
+    explicit BusyRecorder(const FakeLayer3Driver& driver)
+        : m_driver(driver)
+    {
+    }
+    void BeginBusy() override { m_calls.push_back(m_driver.lastSource.empty() ? "begin" : "begin, asked"); }
+    void EndBusy() override { m_calls.push_back(m_driver.lastSource.empty() ? "end" : "end, asked"); }
+    std::vector<std::string> m_calls;
+
+private:
+    const FakeLayer3Driver& m_driver;
+};
+
+TEST_F(FormatChoiceTest, TheFormatListIsBuiltWhileTheEngineSaysItIsBusy)
+{
+    NoInstalledDrivers none;
+    auto fake = std::make_shared<FakeLayer3Driver>(1, 1, offers({{4000, 1}}));
+    InstalledDriver installed(fake);
+    CLayer3Encoder engine;
+    BusyRecorder busy(*fake);
+    engine.SetBusyIndicator(&busy);
+
+    ASSERT_TRUE(engine.OpenInput(input, true));
+    EXPECT_TRUE(busy.m_calls.empty()) << "a check builds no list";
+    ASSERT_TRUE(engine.OpenInput(input));
+    EXPECT_EQ(busy.m_calls, (std::vector<std::string>{"begin", "end, asked"}));
+    engine.SetBusyIndicator(nullptr);
 }
 
 TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
@@ -146,7 +179,8 @@ TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
     InstalledDriver first(other);
     InstalledDriver second(codec);
     CLayer3Encoder engine;
-    engine.ShowCodecAbout(nullptr);
+    RecordingDriverWindow window;
+    engine.ShowCodecAbout(window);
     EXPECT_EQ(codec->aboutShown, 1);
     EXPECT_EQ(other->aboutShown, 0);
 }

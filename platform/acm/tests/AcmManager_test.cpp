@@ -136,11 +136,12 @@ TEST(AcmManagerTest, DriverAboutGoesToTheOpenedDriver)
     auto fake = std::make_shared<FakeLayer3Driver>(1, 1);
     InstalledDriver installed(fake);
     AcmDriverHandle handle;
+    RecordingDriverWindow window;
     ASSERT_EQ(acmDriverOpen(handle, installed.id()), AcmResult::Ok);
-    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::Ok);
+    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, window), AcmResult::Ok);
     EXPECT_EQ(fake->aboutShown, 1);
     EXPECT_EQ(acmDriverClose(handle), AcmResult::Ok);
-    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::InvalidHandle);
+    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, window), AcmResult::InvalidHandle);
     EXPECT_EQ(acmDriverClose(handle), AcmResult::InvalidHandle);
 }
 

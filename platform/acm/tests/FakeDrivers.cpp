@@ -7,27 +7,16 @@
 #include <algorithm>
 #include <functional>
 
+FakeDriver::FakeDriver(AcmDriverDetails details, std::uint32_t formatSize)
+    : formatSize(formatSize)
+    , details_(std::move(details))
+{
+}
+
 FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers)
-    : manufacturerId_(manufacturerId)
-    , productId_(productId)
+    : FakeDriver({manufacturerId, productId, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}}, 30)
     , offers_(std::move(offers))
 {
-}
-
-AcmDriverDetails FakeLayer3Driver::details() const
-{
-    return AcmDriverDetails{
-        manufacturerId_, productId_, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}};
-}
-
-void FakeLayer3Driver::showAbout(QWidget*)
-{
-    ++aboutShown;
-}
-
-std::uint32_t FakeLayer3Driver::maxFormatSize() const
-{
-    return formatSize;
 }
 
 std::vector<AcmOfferedFormat> FakeLayer3Driver::convertibleFormats(std::span<const std::uint8_t> source,
@@ -138,27 +127,9 @@ private:
 } // namespace
 
 FakeDecodingDriver::FakeDecodingDriver(std::uint16_t formatTag)
-    : formatTag_(formatTag)
+    : FakeDriver({1, formatTag, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}}, WaveFormat::Size)
+    , formatTag_(formatTag)
 {
-}
-
-AcmDriverDetails FakeDecodingDriver::details() const
-{
-    return AcmDriverDetails{1, formatTag_, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}};
-}
-
-void FakeDecodingDriver::showAbout(QWidget*)
-{
-}
-
-std::uint32_t FakeDecodingDriver::maxFormatSize() const
-{
-    return WaveFormat::Size;
-}
-
-std::vector<AcmOfferedFormat> FakeDecodingDriver::convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const
-{
-    return {};
 }
 
 std::optional<WaveFormat> FakeDecodingDriver::decodedFormat(std::span<const std::uint8_t> source) const
@@ -265,28 +236,15 @@ private:
 } // namespace
 
 GatedDriver::GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate)
-    : inner_(std::move(inner))
+    : FakeDriver({1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}}, 0)
+    , inner_(std::move(inner))
     , gate_(std::move(gate))
-{
-}
-
-AcmDriverDetails GatedDriver::details() const
-{
-    return AcmDriverDetails{1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}};
-}
-
-void GatedDriver::showAbout(QWidget*)
 {
 }
 
 std::uint32_t GatedDriver::maxFormatSize() const
 {
     return inner_->maxFormatSize();
-}
-
-std::vector<AcmOfferedFormat> GatedDriver::convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const
-{
-    return {};
 }
 
 bool GatedDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const

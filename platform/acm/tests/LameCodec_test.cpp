@@ -2,7 +2,6 @@
 #include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
 #include "acm/Layer3Frame.h"
-#include "ui/MessageBox.h"
 #include "settings/RegistryAccess.h"
 
 #include <gmock/gmock.h>
@@ -351,15 +350,11 @@ TEST_F(CodecSettingTest, InstallsAsTheEditionOfItsSetting)
 
 TEST(LameCodecAboutTest, NamesTheCodecItsEditionAndTheLameVersionWithItsLicence)
 {
-    std::vector<msgbox::Request> shown;
-    msgbox::setAnswerer([&](const msgbox::Request& request) {
-        shown.push_back(request);
-        return int(msgbox::mrOk);
-    });
-    LameCodecDriver(2).showAbout(nullptr);
-    msgbox::setAnswerer({});
-    ASSERT_EQ(shown.size(), 1u);
-    const QString& text = shown[0].text;
+    RecordingDriverWindow window;
+    LameCodecDriver(2).showAbout(window);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].caption, QStringLiteral("About Quenby MPEG Layer-3 ACM Audio Codec"));
+    const QString& text = window.shown[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("Quenby MPEG Layer-3 ACM Audio Codec"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Professional"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("LAME ") + QString::fromLatin1(get_lame_version()))) << text.toStdString();
