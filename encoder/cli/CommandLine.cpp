@@ -173,7 +173,7 @@ int listFormats(const Request& request, ConsoleReporter& console)
             line += QStringLiteral("  [lowest]");
         if (i == engine.ModemFormat())
             line += QStringLiteral("  [modem]");
-        if (IsdnPresetOffered(engine) && i == engine.IsdnFormat())
+        if (engine.IsdnPresetOffered() && i == engine.IsdnFormat())
             line += QStringLiteral("  [isdn]");
         print(stdout, line + u'\n');
     }

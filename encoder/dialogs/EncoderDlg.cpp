@@ -238,7 +238,7 @@ void CEncoderDlg::OnInitDialog()
     m_beepItem->setChecked(m_beep);
     if (!m_engine.FindCodec())
         ShowMessage(IdsCodecMissing, StringTableText(IdsCodecMissing));
-    if (m_engine.EditionIndex() < 2)
+    if (!m_engine.IsdnPresetOffered())
         m_isdn->setEnabled(false);
     m_engine.SetNotificationTarget(this, WM_ENCODE_FINISHED);
     m_engine.SetProgressBar(this);

@@ -8,6 +8,7 @@
 #include "engine/AutoResetEvent.h"
 #include "engine/BufferedFile.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/FormatPresets.h"
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/RiffChunk.h"
@@ -70,6 +71,9 @@ public:
     int LowestRateFormat() const;
     int ModemFormat() const;
     int IsdnFormat() const;
+    // The format a preset stands for; whether the codec's edition offers the ISDN preset.
+    int PresetFormat(Preset preset) const;
+    bool IsdnPresetOffered();
 
     // A run: true when the worker has started; it ends with the notification, also after a failure.
     bool StartEncoding();

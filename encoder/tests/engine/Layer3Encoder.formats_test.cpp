@@ -53,6 +53,9 @@ TEST_F(FormatChoiceTest, PresetsPickByByteRateAndChannels)
         EXPECT_EQ(engine.LowestRateFormat(), c.lowest) << c.what;
         EXPECT_EQ(engine.ModemFormat(), c.modem) << c.what;
         EXPECT_EQ(engine.IsdnFormat(), c.isdn) << c.what;
+        EXPECT_EQ(engine.PresetFormat(Preset::Lowest), c.lowest) << c.what;
+        EXPECT_EQ(engine.PresetFormat(Preset::Modem), c.modem) << c.what;
+        EXPECT_EQ(engine.PresetFormat(Preset::Isdn), c.isdn) << c.what;
     }
 }
 
