@@ -1,4 +1,5 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
+#include "testing/IsolatedHome.h"
 #include "testing/MpegTestFiles.h"
 #include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
@@ -32,10 +33,7 @@ protected:
     ConvertCommandTest()
     {
         // Anything the program might store would land here.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        brisko.setProcessEnvironment(environment);
+        brisko.setProcessEnvironment(home.environment());
         brisko.setProgram(QCoreApplication::applicationDirPath() + "/brisko");
         brisko.setReadChannel(QProcess::StandardError); // where it reports
     }
@@ -80,7 +78,7 @@ protected:
     QStringList lines() const { return output.split('\n', Qt::SkipEmptyParts); }
 
     MpegTestFiles files;
-    QTemporaryDir home;
+    IsolatedHome home;
     QProcess brisko;
     QString output;
 };

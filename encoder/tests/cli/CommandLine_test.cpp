@@ -2,6 +2,7 @@
 
 #include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
+#include "testing/IsolatedHome.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -23,8 +24,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("HOME"), dir.path());
     }
 
     ToolResult orvello(const QStringList& arguments) const
@@ -41,8 +40,8 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    IsolatedHome dir;
+    QProcessEnvironment environment = dir.environment();
 };
 
 struct Listed {
