@@ -69,14 +69,14 @@ public:
         QObject::connect(&ticker_, &QTimer::timeout,
                          [this] { longestGapMs = std::max(longestGapMs, sinceTick_.restart()); });
     }
-    void start()
+    void Start()
     {
         paints = 0;
         longestGapMs = 0;
         sinceTick_.start();
         ticker_.start();
     }
-    void stop()
+    void Stop()
     {
         ticker_.stop();
         longestGapMs = std::max(longestGapMs, sinceTick_.elapsed());
@@ -144,9 +144,9 @@ int main(int argc, char** argv)
         SetDispatchPendingMessagesHook(ProcessEventsNowAndThen);
     };
     const auto addToList = [&] {
-        liveliness.start();
+        liveliness.Start();
         MainForm->AddFiles(paths);
-        liveliness.stop();
+        liveliness.Stop();
     };
     const auto emptyList = [] {
         MainForm->ClearActionExecute();

@@ -46,7 +46,7 @@ const QString HelpOnHelpAnchor = QStringLiteral("using-help");
 constexpr int MessageBeepDefault = 1;
 
 // The program's path with ".html" in place of its extension.
-QString HelpFilePath()
+QString helpFilePath()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     return program.dir().filePath(program.completeBaseName() + QStringLiteral(".html"));
@@ -262,7 +262,7 @@ void CEncoderDlg::SetRunning(bool running)
 void CEncoderDlg::ShowOutputName(const QString& name)
 {
     m_engine.SetOutputName(name);
-    m_outputPath->setPath(name);
+    m_outputPath->SetPath(name);
 }
 
 void CEncoderDlg::SelectInput(const QString& path)
@@ -273,7 +273,7 @@ void CEncoderDlg::SelectInput(const QString& path)
                                .arg(m_engine.InputSampleRate())
                                .arg(m_engine.InputChannels() == 2 ? QStringLiteral("Stereo") : QStringLiteral("Mono")));
     ShowOutputName(QDir::toNativeSeparators(DefaultOutputName(path, m_conversionDir, m_engine.GetWriteWave() != 0)));
-    m_inputPath->setPath(path);
+    m_inputPath->SetPath(path);
 
     m_formatList->clear();
     for (int index = 0; index < m_engine.FormatCount(); ++index)
@@ -400,12 +400,12 @@ void CEncoderDlg::OnCodecAbout()
 
 void CEncoderDlg::OnHelpContents()
 {
-    shell::openHelp(HelpFilePath());
+    shell::openHelp(helpFilePath());
 }
 
 void CEncoderDlg::OnHelpOnHelp()
 {
-    shell::openHelp(HelpFilePath(), HelpOnHelpAnchor);
+    shell::openHelp(helpFilePath(), HelpOnHelpAnchor);
 }
 
 void CEncoderDlg::OnExit()

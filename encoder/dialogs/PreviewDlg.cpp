@@ -72,7 +72,7 @@ void CPreviewDlg::SetStatusText(const QString& text)
 
 void CPreviewDlg::SetInputText(const QString& text)
 {
-    m_inputLabel->setPath(text);
+    m_inputLabel->SetPath(text);
 }
 
 void CPreviewDlg::SetFormatText(const QString& text)

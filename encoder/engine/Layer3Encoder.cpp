@@ -33,7 +33,7 @@ void CLayer3Encoder::SetNotificationTarget(EncoderNotificationTarget* target, un
 namespace {
 
 // Something is there, but not a regular file (after links); a missing file is for the open to report.
-bool IsOtherThanRegularFile(const QString& path)
+bool isOtherThanRegularFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isFile();
@@ -49,7 +49,7 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
     // A pipe would block the open, a device (endless zeros) the chunk search.
-    if (IsOtherThanRegularFile(path))
+    if (isOtherThanRegularFile(path))
         return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);

@@ -75,7 +75,7 @@ std::uint32_t LameCodecStream::release(std::uint8_t* out, std::uint32_t outSize)
         given = std::min<std::size_t>(held_.size(), outSize); // the rest comes with the next call
     } else {
         while (given + 4 <= held_.size()) {
-            const auto frame = ReadLayer3FrameHeader(held_.data() + given, held_.size() - given);
+            const auto frame = readLayer3FrameHeader(held_.data() + given, held_.size() - given);
             if (!frame) {
                 given = std::min<std::size_t>(held_.size(), outSize); // not frames after all: nothing to wait for
                 break;

@@ -1,6 +1,6 @@
 #include "acm/Layer3Frame.h"
 
-std::optional<Layer3FrameHeader> ReadLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size)
+std::optional<Layer3FrameHeader> readLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size)
 {
     if (size < 4 || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0 || ((bytes[1] >> 1) & 3) != 1)
         return std::nullopt;

@@ -313,7 +313,7 @@ std::size_t wholeFramesOf(const QByteArray& stream)
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.constData());
     std::size_t at = 0;
     while (at < std::size_t(stream.size())) {
-        const auto frame = ReadLayer3FrameHeader(bytes + at, std::size_t(stream.size()) - at);
+        const auto frame = readLayer3FrameHeader(bytes + at, std::size_t(stream.size()) - at);
         if (!frame || at + frame->length > std::size_t(stream.size()))
             break;
         at += frame->length;

@@ -150,9 +150,9 @@ public:
         : m_driver(driver)
     {
     }
-    void BeginBusy() override { m_calls.push_back(m_driver.lastSource.empty() ? "begin" : "begin, asked"); }
-    void EndBusy() override { m_calls.push_back(m_driver.lastSource.empty() ? "end" : "end, asked"); }
-    std::vector<std::string> m_calls;
+    void BeginBusy() override { calls.push_back(m_driver.lastSource.empty() ? "begin" : "begin, asked"); }
+    void EndBusy() override { calls.push_back(m_driver.lastSource.empty() ? "end" : "end, asked"); }
+    std::vector<std::string> calls;
 
 private:
     const FakeLayer3Driver& m_driver;
@@ -168,9 +168,9 @@ TEST_F(FormatChoiceTest, TheFormatListIsBuiltWhileTheEngineSaysItIsBusy)
     engine.SetBusyIndicator(&busy);
 
     ASSERT_TRUE(engine.OpenInput(input, true));
-    EXPECT_TRUE(busy.m_calls.empty()) << "a check builds no list";
+    EXPECT_TRUE(busy.calls.empty()) << "a check builds no list";
     ASSERT_TRUE(engine.OpenInput(input));
-    EXPECT_EQ(busy.m_calls, (std::vector<std::string>{"begin", "end, asked"}));
+    EXPECT_EQ(busy.calls, (std::vector<std::string>{"begin", "end, asked"}));
     engine.SetBusyIndicator(nullptr);
 }
 

@@ -125,7 +125,7 @@ std::vector<Layer3FrameHeader> framesOf(const std::vector<std::uint8_t>& stream)
     std::vector<Layer3FrameHeader> frames;
     std::size_t at = 0;
     while (at < stream.size()) {
-        const auto frame = ReadLayer3FrameHeader(stream.data() + at, stream.size() - at);
+        const auto frame = readLayer3FrameHeader(stream.data() + at, stream.size() - at);
         if (!frame) {
             ADD_FAILURE() << "no frame at byte " << at << " of " << stream.size();
             break;
