@@ -1,17 +1,17 @@
 #include "app/Startup.h"
 
-#include "forms/About.h"
 #include "desktop/BriskoApplication.h"
 #include "desktop/BriskoIcons.h"
-#include "forms/ConvProc.h"
-#include "loops/EventPump.h"
-#include "reader/Kelpie.h"
 #include "desktop/Forms.h"
+#include "forms/About.h"
+#include "forms/ConvProc.h"
 #include "forms/MP3Player.h"
 #include "forms/MsgDisp.h"
 #include "forms/OverwriteConfirm.h"
 #include "forms/briskomain.h"
 #include "forms/config.h"
+#include "loops/EventPump.h"
+#include "reader/Kelpie.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "desktop/CommandRunner.h"
+#include "app/Startup.h"
 #include "cli/ConvertArguments.h"
 #include "cli/ConvertCommand.h"
-#include "desktop/Forms.h"
 #include "cli/InfoCommand.h"
 #include "cli/ProgramUsage.h"
-#include "app/Startup.h"
+#include "desktop/CommandRunner.h"
+#include "desktop/Forms.h"
 #include "forms/briskomain.h"
 
 #include <QApplication>

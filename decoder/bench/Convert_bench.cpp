@@ -10,9 +10,9 @@
 // two of a pair take turns at going first, so that neither always follows the other.
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
-#include "forms/ConvProc.h"
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertCommand.h"
+#include "forms/ConvProc.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QApplication>

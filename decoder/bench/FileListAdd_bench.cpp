@@ -1,12 +1,12 @@
 // Adding 1000 real MP3 files to the main window's list against the reader alone on the same files,
 // side by side, both from the page cache; and how often the window repainted meanwhile.
-#include "bench/BenchTiming.h"
-#include "settings/BriskoComm.h"
-#include "loops/EventPump.h"
-#include "desktop/Forms.h"
-#include "reader/Kelpie.h"
 #include "app/Startup.h"
+#include "bench/BenchTiming.h"
+#include "desktop/Forms.h"
 #include "forms/briskomain.h"
+#include "loops/EventPump.h"
+#include "reader/Kelpie.h"
+#include "settings/BriskoComm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

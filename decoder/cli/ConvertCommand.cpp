@@ -1,13 +1,13 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/ConsoleConversion.h"
-#include "cli/ConvertCollection.h"
-#include "conversion/ConversionPlan.h"
 #include "cli/ConvertArguments.h"
-#include "loops/EventWait.h"
-#include "conversion/XaudioConversionPlayer.h"
+#include "cli/ConvertCollection.h"
 #include "console/ArgumentNames.h"
 #include "console/StopSignals.h"
+#include "conversion/ConversionPlan.h"
+#include "conversion/XaudioConversionPlayer.h"
+#include "loops/EventWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

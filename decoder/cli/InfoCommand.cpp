@@ -1,8 +1,8 @@
 #include "cli/InfoCommand.h"
 
 #include "filelist/FileEntryReader.h"
-#include "reader/Kelpie.h"
 #include "filelist/MpegInfoText.h"
+#include "reader/Kelpie.h"
 
 #include <QDir>
 #include <QFileInfo>

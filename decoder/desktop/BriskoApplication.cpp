@@ -1,7 +1,7 @@
 #include "desktop/BriskoApplication.h"
 
-#include "ui/MessageBox.h"
 #include "shell/Shell.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>

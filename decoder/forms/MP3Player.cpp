@@ -1,11 +1,11 @@
 #include "forms/MP3Player.h"
 
-#include "settings/BriskoComm.h"
 #include "desktop/BriskoIcons.h"
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
-#include "ui/MessageBox.h"
 #include "playback/XaudioPlaybackPlayer.h"
+#include "settings/BriskoComm.h"
+#include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QGridLayout>

@@ -8,17 +8,17 @@
 #include "forms/briskomain.h"
 
 #include "desktop/BriskoApplication.h"
-#include "settings/BriskoComm.h"
-#include "filelist/FileEntryReader.h"
 #include "desktop/Forms.h"
-#include "ui/MessageBox.h"
-#include "settings/ProductInfo.h"
-#include "shell/Shell.h"
+#include "filelist/FileEntryReader.h"
 #include "forms/About.h"
 #include "forms/config.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/MemoLook.h"
 #include "forms/widgets/Named.h"
+#include "settings/BriskoComm.h"
+#include "settings/ProductInfo.h"
+#include "shell/Shell.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>

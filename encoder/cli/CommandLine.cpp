@@ -1,12 +1,12 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ConsoleReporter.h"
-#include "settings/EncoderSettings.h"
 #include "cli/EncodingBatch.h"
-#include "engine/Layer3Encoder.h"
-#include "engine/StringTable.h"
 #include "console/ArgumentNames.h"
 #include "console/StopSignals.h"
+#include "engine/Layer3Encoder.h"
+#include "engine/StringTable.h"
+#include "settings/EncoderSettings.h"
 
 #include <QCommandLineParser>
 #include <QDir>

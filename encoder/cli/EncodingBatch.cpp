@@ -1,11 +1,11 @@
 #include "cli/EncodingBatch.h"
 
-#include "settings/OutputNaming.h"
 #include "cli/ConsoleReporter.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "settings/OutputNaming.h"
 
 #include <QFileInfo>
 

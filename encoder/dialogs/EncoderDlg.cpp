@@ -1,7 +1,5 @@
 #include "dialogs/EncoderDlg.h"
 
-#include "settings/EncoderSettings.h"
-#include "settings/OutputNaming.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/CustomFileDlg.h"
 #include "dialogs/OutputChooser.h"
@@ -12,6 +10,8 @@
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "settings/EncoderSettings.h"
+#include "settings/OutputNaming.h"
 #include "shell/Shell.h"
 #include "systemsound/SystemSound.h"
 #include "ui/MessageBox.h"
@@ -23,9 +23,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>

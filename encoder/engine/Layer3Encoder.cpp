@@ -10,8 +10,8 @@
 #include "engine/StringTable.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 CLayer3Encoder::CLayer3Encoder()
 {

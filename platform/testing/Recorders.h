@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for a person and the desktop: they record message boxes and shell calls and answer them.
 
+#include "shell/Shell.h"
 #include "ui/FolderBrowser.h"
 #include "ui/MessageBox.h"
-#include "shell/Shell.h"
 
 #include <QUrl>
 #include <deque>

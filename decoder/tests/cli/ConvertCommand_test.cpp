@@ -1,15 +1,15 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
 #include "testing/IsolatedHome.h"
 #include "testing/MpegTestFiles.h"
-#include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
+#include "tests/support/RunFakes.h"
 
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -21,10 +21,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
-#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "filelist/FileParam.h"
 #include "forms/widgets/DirLabel.h"
-#include "ui/MessageBox.h"
 #include "testing/MonitorRecorder.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/Recorders.h"
+#include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QLabel>

@@ -1,16 +1,16 @@
 // The Convert command from the main window: collection, output folder, the run with the real
 // library, the rows' State column, the error report, the completion sound and the output folder.
-#include "tests/forms/AbortWhileDecoding.h"
+#include "audio/AudioOutput.h"
 #include "conversion/CompletionSound.h"
 #include "forms/ConvProc.h"
-#include "forms/widgets/DirLabel.h"
-#include "tests/forms/MainWindowFixture.h"
-#include "testing/MonitorRecorder.h"
 #include "forms/MsgDisp.h"
-#include "testing/WaveCheck.h"
-#include "audio/AudioOutput.h"
-#include "xaudio/XaudioPlayer.h"
 #include "forms/config.h"
+#include "forms/widgets/DirLabel.h"
+#include "testing/MonitorRecorder.h"
+#include "testing/WaveCheck.h"
+#include "tests/forms/AbortWhileDecoding.h"
+#include "tests/forms/MainWindowFixture.h"
+#include "xaudio/XaudioPlayer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,5 +1,5 @@
-#include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
+#include "acm/tests/FakeDrivers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "acm/Acm.h"
-#include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
+#include "acm/tests/FakeDrivers.h"
 
 #include <gtest/gtest.h>
 
