@@ -13,4 +13,4 @@ struct Layer3FrameHeader {
 };
 
 // The header at `bytes` (of which `size` are there), or nothing when they don't start a Layer-3 frame.
-std::optional<Layer3FrameHeader> readLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size);
+[[nodiscard]] std::optional<Layer3FrameHeader> readLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size);
