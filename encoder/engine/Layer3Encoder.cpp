@@ -39,6 +39,12 @@ bool isOtherThanRegularFile(const QString& path)
     return info.exists() && !info.isFile();
 }
 
+// Standard input is read as it comes, a pipe too, when it is named so.
+bool isStandardInput(const QString& path)
+{
+    return path == QLatin1StringView(StandardInputName);
+}
+
 } // namespace
 
 bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
@@ -49,10 +55,11 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
     // A pipe would block the open, a device (endless zeros) the chunk search.
-    if (isOtherThanRegularFile(path))
+    if (isOtherThanRegularFile(path) && !isStandardInput(path))
         return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
+    m_inputIsStream = m_inputFile.IsStream();
 
     RiffReader reader(m_inputFile);
     if (!reader.DescendRiff(m_riffChunk, FourCC("WAVE")) || !reader.Descend(m_subChunk, m_riffChunk, FourCC("fmt ")))
@@ -80,7 +87,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_busyIndicator->EndBusy();
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
-    m_inputFile.Close();
+    // A stream can't be opened again: it stays open at its data.
+    if (!m_inputIsStream)
+        m_inputFile.Close();
     return true;
 }
 
@@ -88,6 +97,8 @@ bool CLayer3Encoder::ReopenInput()
 {
     if (m_inputName.isEmpty())
         return false;
+    if (m_inputIsStream)
+        return (m_inputFile.IsOpen() && m_inputFile.Position() == m_dataOffset) || ReportError(IdsInputNotOpened);
     if (!m_inputFile.OpenForReading(m_inputName) || !m_inputFile.Seek(m_dataOffset))
         return ReportError(IdsInputNotOpened);
     return true;
