@@ -149,6 +149,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     job.Take(input);
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
+    engine.SetWriteTags(request_.writeTags);
     std::optional<int> index;
     if (request_.undecodable.contains(input.path))
         Say(input, console::UndecodableNameMessage(input.path));

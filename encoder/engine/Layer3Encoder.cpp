@@ -6,6 +6,7 @@
 
 #include "engine/Layer3Encoder.h"
 
+#include "engine/InfoList.h"
 #include "engine/RiffReader.h"
 #include "engine/StringTable.h"
 
@@ -87,7 +88,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_busyIndicator->EndBusy();
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
-    // A stream can't be opened again: it stays open at its data.
+    // A stream can't be opened again: it stays open at its data, and its tags, which can lie
+    // anywhere in the file, are not looked for.
+    m_inputTags = m_inputIsStream ? TagTexts{} : ReadInfoList(m_inputFile, m_riffChunk);
     if (!m_inputIsStream)
         m_inputFile.Close();
     return true;

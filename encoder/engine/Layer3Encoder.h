@@ -12,6 +12,7 @@
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/RiffChunk.h"
+#include "engine/TagTexts.h"
 
 #include <QObject>
 #include <QString>
@@ -50,6 +51,11 @@ public:
     const QString& InputName() const { return m_inputName; }
     // The input is standard input on a pipe: read once, to its end, whatever its sizes say.
     bool InputIsStream() const { return m_inputIsStream; }
+    // The texts of the input's "INFO" list (none for a stream), which a run carries into its output
+    // unless told not to.
+    const TagTexts& InputTags() const { return m_inputTags; }
+    bool GetWriteTags() const { return m_writeTags; }
+    void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
     void SetBusyIndicator(EncoderBusyIndicator* indicator) { m_busyIndicator = indicator; }
@@ -133,6 +139,8 @@ private:
     QString m_inputName;
     bool m_inputIsStream = false;
     std::uint32_t m_dataOffset = 0;
+    TagTexts m_inputTags;
+    bool m_writeTags = true;
     AcmDriverId m_codecDriver;
     int m_editionIndex = -1;
     std::vector<FormatRecord> m_formatList;

@@ -162,14 +162,22 @@ AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id)
     return AcmResult::Ok;
 }
 
-AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, AcmDriverWindow& window)
+std::optional<AcmDriverAbout> acmDriverAbout(AcmDriverHandle handle)
 {
     const auto driver = Manager::instance().openedDriver(handle);
     if (!driver)
+        return std::nullopt;
+    return driver->about();
+}
+
+AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, AcmDriverWindow& window)
+{
+    const std::optional<AcmDriverAbout> about = acmDriverAbout(handle);
+    if (!about)
         return AcmResult::InvalidHandle;
     if (message != ACMDM_DRIVER_ABOUT)
         return AcmResult::NotPossible;
-    driver->showAbout(window);
+    window.showInformation(about->caption, about->text);
     return AcmResult::Ok;
 }
 
@@ -315,6 +323,18 @@ AcmResult acmStreamConvert(AcmStreamHandle stream, AcmStreamHeader& header, std:
     header.sourceLengthUsed = 0;
     header.destinationLengthUsed = 0;
     return codec->convert(header, flags);
+}
+
+AcmResult acmStreamTally(AcmStreamHandle stream, AcmStreamTally& tally)
+{
+    const auto codec = Manager::instance().stream(stream);
+    if (!codec)
+        return AcmResult::InvalidHandle;
+    const auto kept = codec->tally();
+    if (!kept)
+        return AcmResult::NotPossible;
+    tally = *kept;
+    return AcmResult::Ok;
 }
 
 AcmResult acmStreamUnprepareHeader(AcmStreamHandle stream, AcmStreamHeader& header)

@@ -43,9 +43,9 @@ QString LameCodecDriver::aboutText() const
         .arg(CodecLongName, edition, QString::fromLatin1(get_lame_version()), QString::fromLatin1(get_lame_url()));
 }
 
-void LameCodecDriver::showAbout(AcmDriverWindow& window)
+AcmDriverAbout LameCodecDriver::about() const
 {
-    window.showInformation(QStringLiteral("About ") + CodecLongName, aboutText());
+    return AcmDriverAbout{QStringLiteral("About ") + CodecLongName, aboutText()};
 }
 
 std::uint32_t LameCodecDriver::maxFormatSize() const

@@ -25,7 +25,7 @@ std::uint32_t wholeFrames(std::span<const std::uint8_t> bytes)
         const auto rest = bytes.subspan(at);
         if (rest.size() < HeaderSize)
             return static_cast<std::uint32_t>(mayStartHeader(rest) ? at : bytes.size());
-        const auto frame = readLayer3FrameHeader(rest.data(), rest.size());
+        const auto frame = ReadLayer3FrameHeader(rest.data(), rest.size());
         if (!frame)
             ++at; // not a frame: junk, which the decoder skips
         else if (frame->length > rest.size())

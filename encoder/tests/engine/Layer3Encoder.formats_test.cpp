@@ -184,8 +184,8 @@ TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
     CLayer3Encoder engine;
     RecordingDriverWindow window;
     engine.ShowCodecAbout(window);
-    EXPECT_EQ(codec->aboutShown, 1);
-    EXPECT_EQ(other->aboutShown, 0);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].text, QStringLiteral("Fake %1/%2").arg(CodecManufacturerId).arg(CodecFirstProductId + 1));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ MpegLayer3Format formatFor(std::span<const std::uint8_t> input)
     std::uint32_t rate = 44100;
     std::uint16_t channels = 2;
     for (std::size_t at = 0; at + 4 <= input.size(); ++at) {
-        if (const auto frame = readLayer3FrameHeader(input.data() + at, input.size() - at)) {
+        if (const auto frame = ReadLayer3FrameHeader(input.data() + at, input.size() - at)) {
             rate = static_cast<std::uint32_t>(frame->rate);
             channels = static_cast<std::uint16_t>(frame->channels);
             break;

@@ -136,12 +136,15 @@ TEST(AcmManagerTest, DriverAboutGoesToTheOpenedDriver)
     auto fake = std::make_shared<FakeLayer3Driver>(1, 1);
     InstalledDriver installed(fake);
     AcmDriverHandle handle;
-    RecordingDriverWindow window;
     ASSERT_EQ(acmDriverOpen(handle, installed.id()), AcmResult::Ok);
+    RecordingDriverWindow window;
     EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, window), AcmResult::Ok);
-    EXPECT_EQ(fake->aboutShown, 1);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].caption, QStringLiteral("About Fake"));
+    EXPECT_EQ(window.shown[0].text, QStringLiteral("Fake 1/1"));
     EXPECT_EQ(acmDriverClose(handle), AcmResult::Ok);
     EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, window), AcmResult::InvalidHandle);
+    EXPECT_EQ(window.shown.size(), 1u) << "nothing shown for a closed driver";
     EXPECT_EQ(acmDriverClose(handle), AcmResult::InvalidHandle);
 }
 

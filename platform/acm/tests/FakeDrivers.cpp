@@ -13,6 +13,12 @@ FakeDriver::FakeDriver(AcmDriverDetails details, std::uint32_t formatSize)
 {
 }
 
+AcmDriverAbout FakeDriver::about() const
+{
+    return AcmDriverAbout{QStringLiteral("About Fake"),
+                          QStringLiteral("Fake %1/%2").arg(details_.manufacturerId).arg(details_.productId)};
+}
+
 FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers)
     : FakeDriver({manufacturerId, productId, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}}, 30)
     , offers_(std::move(offers))
@@ -242,10 +248,16 @@ GatedDriver::GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<Conve
 {
 }
 
+AcmDriverAbout GatedDriver::about() const
+{
+    return inner_->about();
+}
+
 std::uint32_t GatedDriver::maxFormatSize() const
 {
     return inner_->maxFormatSize();
 }
+
 
 bool GatedDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
 {

@@ -28,21 +28,21 @@ struct FakeOffer {
     std::uint32_t sampleRate; // one that is no MPEG rate makes a format our codec can't decode
 };
 
-// What the fakes share: their details, an about box that is only counted, formats of `formatSize`
-// bytes at most, and no format offered unless a fake offers some.
+// What the fakes share: their details, an about box that names them ("About Fake", "Fake M/P" with
+// their manufacturer and product ids), formats of `formatSize` bytes at most, and no format offered
+// unless a fake offers some.
 class FakeDriver : public AcmDriver {
 public:
     FakeDriver(AcmDriverDetails details, std::uint32_t formatSize);
 
     AcmDriverDetails details() const override { return details_; }
-    void showAbout(AcmDriverWindow&) override { ++aboutShown; }
+    AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override { return formatSize; }
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const override
     {
         return {};
     }
 
-    int aboutShown = 0;
     std::uint32_t formatSize;
 
 private:
@@ -131,6 +131,7 @@ class GatedDriver : public FakeDriver {
 public:
     GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate);
 
+    AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
     std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,

@@ -182,7 +182,7 @@ TEST(Layer3DecodingTest, BlockAlignLeavesAFrameCutOffAtTheEndAndTheEndTakesEvery
     const OurStream stream = ourStream();
     const std::span bytes(stream.bytes);
     const auto frameLength = [](std::span<const std::uint8_t> at) {
-        const auto frame = readLayer3FrameHeader(at.data(), at.size());
+        const auto frame = ReadLayer3FrameHeader(at.data(), at.size());
         return static_cast<std::uint32_t>(frame ? frame->length : 0);
     };
     const std::uint32_t first = frameLength(bytes);
@@ -257,7 +257,7 @@ TEST(Layer3DecodingTest, GarbageGivesSilenceOrNothing)
     // Junk that looks like frames: headers of this format with random bodies, and bare headers.
     std::vector<std::uint8_t> headers;
     std::vector<std::uint8_t> framedNoise = randomBytes(200000, 7);
-    const std::size_t length = readLayer3FrameHeader(stream.bytes.data(), stream.bytes.size())->length;
+    const std::size_t length = ReadLayer3FrameHeader(stream.bytes.data(), stream.bytes.size())->length;
     for (std::size_t at = 0; at + 4 <= framedNoise.size(); at += length)
         std::copy_n(stream.bytes.begin(), 4, framedNoise.begin() + static_cast<std::ptrdiff_t>(at));
     for (int i = 0; i < 2000; ++i)
