@@ -11,10 +11,10 @@
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
 #include "bench/ProgramRun.h"
-#include "conversion/ErrorReport.h"
-#include "forms/ConvProc.h"
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertCommand.h"
+#include "conversion/ErrorReport.h"
+#include "forms/ConvProc.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
 
 #include <algorithm>
 #include <cstdio>

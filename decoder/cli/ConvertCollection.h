@@ -4,7 +4,7 @@
 // under it (FolderTree.h), each file read once; what isn't MPEG audio is left out and reported.
 
 #include "conversion/ConversionResult.h"
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QStringList>
 #include <memory>

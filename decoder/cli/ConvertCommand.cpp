@@ -4,12 +4,12 @@
 #include "cli/ConvertArguments.h"
 #include "cli/ConvertCollection.h"
 #include "cli/JsonResults.h"
-#include "conversion/ConversionPlan.h"
-#include "conversion/ErrorReport.h"
-#include "conversion/XaudioConversionPlayer.h"
 #include "console/ArgumentNames.h"
 #include "console/NameList.h"
 #include "console/StopSignals.h"
+#include "conversion/ConversionPlan.h"
+#include "conversion/ErrorReport.h"
+#include "conversion/XaudioConversionPlayer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -3,8 +3,8 @@
 // and each entry's wave file.
 
 #include "conversion/ConversionResult.h"
+#include "filelist/FileParam.h"
 #include "filelist/ListRow.h"
-#include "settings/BriskoComm.h"
 
 #include <QString>
 #include <QStringList>

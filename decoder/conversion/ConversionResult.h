@@ -1,7 +1,7 @@
 #pragma once
 // What a conversion ends with: one record a file of the run, in row order, and the run's counts.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // A conversion run's face: the conversion window, or the terminal for the command line. It shows
 // and asks; the run decides.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 #include <vector>

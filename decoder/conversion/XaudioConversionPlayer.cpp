@@ -13,32 +13,32 @@ XaudioConversionPlayer::XaudioConversionPlayer(TXaudioPlayer& player)
         QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, &player,
                          [this](int state) {
                              if (events)
-                                 events->NotifyPlayerState(state, index, this->player.NotificationTag());
+                                 events->NotifyPlayerState(state, index, this->player.notificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyInputState, &player,
                          [this](int state) {
                              if (events)
-                                 events->NotifyInputState(state, index, this->player.NotificationTag());
+                                 events->NotifyInputState(state, index, this->player.notificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition, &player,
                          [this](quint32 offset, quint32 range) {
                              if (events)
-                                 events->NotifyInputPosition(offset, range, index, this->player.NotificationTag());
+                                 events->NotifyInputPosition(offset, range, index, this->player.notificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player,
                          [this](int state) {
                              if (events)
-                                 events->NotifyOutputState(state, index, this->player.NotificationTag());
+                                 events->NotifyOutputState(state, index, this->player.notificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player,
                          [this](const QString& reason) {
                              if (events)
-                                 events->NotifyError(reason, index, this->player.NotificationTag());
+                                 events->NotifyError(reason, index, this->player.notificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyInputDecoded, &player,
                          [this](quint64 frames, quint32 blockAlign) {
                              if (events)
-                                 events->NotifyInputDecoded(frames, blockAlign, index, this->player.NotificationTag());
+                                 events->NotifyInputDecoded(frames, blockAlign, index, this->player.notificationTag());
                          }),
     };
 }

@@ -26,7 +26,7 @@ public:
         this->events = events;
         this->index = index;
     }
-    quint32 BeginFile() override { return player.NewNotificationTag(); }
+    quint32 BeginFile() override { return player.newNotificationTag(); }
     // A failed file puts nothing at its wave file's name: one whose decoding breaks off is given up.
     void OutputOpen(const QString& name, bool tags) override { player.OutputOpen(name, tags, true); }
     void InputOpen(const QString& name) override { player.InputOpen(name); }

@@ -1,15 +1,16 @@
 // The main window's Convert command: the rows and the output folder handed to the conversion
 // window, and what follows the run.
-#include "settings/BriskoComm.h"
-#include "app/CommandRunner.h"
-#include "conversion/CompletionSound.h"
-#include "forms/ConvProc.h"
-#include "conversion/EndOfRun.h"
-#include "app/Forms.h"
-#include "ui/MessageBox.h"
-#include "forms/MsgDisp.h"
-#include "shell/Shell.h"
 #include "forms/briskomain.h"
+#include "conversion/CompletionSound.h"
+#include "conversion/EndOfRun.h"
+#include "desktop/CommandRunner.h"
+#include "desktop/Forms.h"
+#include "filelist/FileParam.h"
+#include "forms/ConvProc.h"
+#include "forms/MsgDisp.h"
+#include "settings/BriskoComm.h"
+#include "shell/Shell.h"
+#include "ui/MessageBox.h"
 
 #include <QAction>
 

@@ -2,6 +2,8 @@
 // `orvello --encode FILE...`: the inputs encoded up to `jobs` at once, each job with its own engine
 // and worker, in the order given; one progress line for the whole batch. Main thread only.
 
+#include "engine/FormatPresets.h"
+
 #include <QEventLoop>
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,6 @@ class CLayer3Encoder;
 class ConsoleReporter;
 class EncodingJob;
 
-// The ISDN preset is offered from the codec's edition 2 on, as in the main dialog.
-bool IsdnPresetOffered(CLayer3Encoder& engine);
-
-enum class Preset { Lowest, Modem, Isdn };
 
 struct EncodeRequest {
     QStringList inputs;

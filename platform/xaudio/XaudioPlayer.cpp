@@ -27,7 +27,7 @@ QString defaultLibraryPath()
 
 // Why the library at `path` did not load, in the loader's words for that file alone: the toolkit's
 // text names every variant of the name it tried and the loader's search paths.
-QString LoadFailureReason(const QString& path, const QString& loaderText)
+QString loadFailureReason(const QString& path, const QString& loaderText)
 {
     if (!QFileInfo::exists(path))
         return QStringLiteral("the file does not exist");
@@ -61,7 +61,7 @@ struct TXaudioPlayer::Impl {
     xa_player* player = nullptr;
     QString unusable = QStringLiteral("the decoding library has not been initialised");
     quint32 raisedTag = 0; // of the notification being raised
-    quint32 lastTag = 0;   // NewNotificationTag's
+    quint32 lastTag = 0;   // newNotificationTag's
 
     decltype(&player_delete) deletePlayer = nullptr;
     decltype(&player_send_message) sendMessage = nullptr;
@@ -127,7 +127,7 @@ void TXaudioPlayer::Init()
         if (!d->library.load())
             throw XaudioError(
                 QStringLiteral("Cannot load the decoding library \"%1\": %2.")
-                    .arg(d->library.fileName(), LoadFailureReason(d->library.fileName(), d->library.errorString()))
+                    .arg(d->library.fileName(), loadFailureReason(d->library.fileName(), d->library.errorString()))
                     .toStdString());
         const auto getVersion = d->resolve<decltype(&xaudio_get_version)>("xaudio_get_version");
         const auto newPlayer = d->resolve<decltype(&player_new)>("player_new");
@@ -212,14 +212,14 @@ void TXaudioPlayer::Stop()
 {
     send(XA_MSG_STOP);
 }
-quint32 TXaudioPlayer::NewNotificationTag()
+quint32 TXaudioPlayer::newNotificationTag()
 {
     const quint32 tag = d->lastTag + 1 == 0 ? 1 : d->lastTag + 1;
     send(XA_MSG_SET_TAG, {}, tag);
     d->lastTag = tag;
     return tag;
 }
-quint32 TXaudioPlayer::NotificationTag() const
+quint32 TXaudioPlayer::notificationTag() const
 {
     return d->raisedTag;
 }

@@ -45,10 +45,10 @@ public:
     void Pause();
     void Stop();
     // The notifications that later operations cause carry a new tag, never given before by this
-    // component, which is returned; NotificationTag() tells it while their signals are raised (0
+    // component, which is returned; notificationTag() tells it while their signals are raised (0
     // before the first).
-    quint32 NewNotificationTag();
-    quint32 NotificationTag() const;
+    quint32 newNotificationTag();
+    quint32 notificationTag() const;
 
 signals:
     void OnNotifyPlayerState(int state); // XA_PLAYER_STOPPED, _PLAYING, _PAUSED, _EOF (end of input)

@@ -3,13 +3,13 @@
 
 #include "tests/forms/AbortWhileDecoding.h"
 
-#include "forms/widgets/DirLabel.h"
-#include "app/Forms.h"
-#include "ui/MessageBox.h"
-#include "testing/MpegTestFiles.h"
+#include "desktop/Forms.h"
 #include "forms/OverwriteConfirm.h"
-#include "tests/support/RunFakes.h"
+#include "forms/widgets/DirLabel.h"
+#include "testing/MpegTestFiles.h"
 #include "testing/WaveCheck.h"
+#include "tests/support/RunFakes.h"
+#include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCheckBox>
@@ -17,13 +17,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
