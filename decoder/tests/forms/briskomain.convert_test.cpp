@@ -242,7 +242,7 @@ TEST_F(ConvertTest, AbortThenYesLeavesAbortAndErrorInTheRows)
     const QString longer = testFiles.mp3(u"longer.mp3"_s, {u"-b"_s, u"128"_s}, 30.0);
     MainForm->AddFiles({failing, longer});
     QDir().mkdir(waveOf(failing));
-    AbortWhileDecoding(*ConvForm, longer);
+    const auto abort = AbortWhileDecoding(*ConvForm, longer);
     boxes.answers = {msgbox::mrYes};
     watchReport();
     convert();
@@ -271,7 +271,7 @@ TEST_F(ConvertTest, NoCompletionSoundWhenSwitchedOffAfterAFailedRunOrAfterAnAbor
     QDir().rmdir(waveOf(paths[0]));
     const QString longer = testFiles.mp3(u"longer.mp3"_s, {u"-b"_s, u"128"_s}, 30.0);
     MainForm->AddFiles({longer});
-    AbortWhileDecoding(*ConvForm, longer);
+    const auto abort = AbortWhileDecoding(*ConvForm, longer);
     boxes.answers = {msgbox::mrNo};
     convert();
     EXPECT_EQ(stateTexts(), QStringList({u"Done"_s, u"Abort"_s}));
