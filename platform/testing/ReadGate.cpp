@@ -14,9 +14,18 @@
 
 #include <cstring>
 
-ReadGate::ReadGate(const QString& file, qint64 offset)
-    : file_(file)
-    , offset_(offset)
+namespace {
+QList<ReadGate::Hold> AtTheMiddle(const QStringList& files)
+{
+    QList<ReadGate::Hold> holds;
+    for (const QString& file : files)
+        holds.append({file, QFileInfo(file).size() / 2});
+    return holds;
+}
+} // namespace
+
+ReadGate::ReadGate(QList<Hold> holds)
+    : holds_(std::move(holds))
     , folder_(QDir::tempPath() + "/gate-XXXXXX") // a short path: a socket's name has room for 107 bytes
     , socketPath_(folder_.filePath("socket"))
 {
@@ -33,9 +42,17 @@ ReadGate::ReadGate(const QString& file, qint64 offset)
     connect(listening_.get(), &QSocketNotifier::activated, this, &ReadGate::accept);
 }
 
-ReadGate::ReadGate(const QString& file)
-    : ReadGate(file, QFileInfo(file).size() / 2)
+ReadGate::ReadGate(const QStringList& files)
+    : ReadGate(AtTheMiddle(files))
 {
+}
+
+QString ReadGate::holdLines() const
+{
+    QString lines;
+    for (const Hold& hold : holds_)
+        lines += QString::number(hold.offset) + ' ' + QFileInfo(hold.file).absoluteFilePath() + '\n';
+    return lines;
 }
 
 ReadGate::~ReadGate()
@@ -48,7 +65,7 @@ ReadGate::~ReadGate()
 void ReadGate::arm()
 {
     armedHere_ = true;
-    read_gate_arm(QFile::encodeName(file_).constData(), offset_, QFile::encodeName(socketPath_).constData());
+    read_gate_arm(QFile::encodeName(holdLines()).constData(), QFile::encodeName(socketPath_).constData());
 }
 
 QProcessEnvironment ReadGate::environment(QProcessEnvironment base) const
@@ -60,8 +77,7 @@ QProcessEnvironment ReadGate::environment(QProcessEnvironment base) const
     const QString options = base.value("ASAN_OPTIONS");
     base.insert("ASAN_OPTIONS", (options.isEmpty() ? "" : options + ':') + "verify_asan_link_order=0");
 #endif
-    base.insert("READ_GATE_FILE", file_);
-    base.insert("READ_GATE_OFFSET", QString::number(offset_));
+    base.insert("READ_GATE_FILES", holdLines());
     base.insert("READ_GATE_SOCKET", socketPath_);
     return base;
 }

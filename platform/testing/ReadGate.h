@@ -1,13 +1,16 @@
 #pragma once
-// Holds a run at a point the test chooses: the reads of one input file stop at a byte offset until
-// the test lets them go, in this process (arm()) or in a program the test starts (environment()).
+// Holds a run at a point the test chooses: the reads of its input files stop at a byte offset of each
+// until the test lets them go, in this process (arm()) or in a program the test starts (environment()).
 // held() tells, on the test's thread, that a read waits there; grant() lets that one read through
-// and the next read of the file waits again (step by step); open() lets every read through for good,
-// and so does the gate's end. The test's own thread is never held.
+// and the next read of that file waits again (step by step); open() lets every read through for good,
+// and so does the gate's end. The test's own thread is never held. Reads wait one at a time: while
+// one is held, a read of another of the files that reaches its offset waits behind it.
 
 #include <QObject>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -18,9 +21,13 @@ class QSocketNotifier;
 class ReadGate : public QObject {
     Q_OBJECT
 public:
-    ReadGate(const QString& file, qint64 offset);
-    // At the middle of the file.
-    explicit ReadGate(const QString& file);
+    struct Hold {
+        QString file;
+        qint64 offset;
+    };
+    explicit ReadGate(QList<Hold> holds);
+    // Each file at its middle.
+    explicit ReadGate(const QStringList& files);
     ~ReadGate() override;
     ReadGate(const ReadGate&) = delete;
     ReadGate& operator=(const ReadGate&) = delete;
@@ -45,9 +52,9 @@ private:
     void accept();
     void take();
     void dropConnection();
+    QString holdLines() const;
 
-    QString file_;
-    qint64 offset_;
+    QList<Hold> holds_;
     QTemporaryDir folder_;
     QString socketPath_;
     int listener_ = -1;

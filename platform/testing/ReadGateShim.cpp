@@ -6,7 +6,7 @@
 // go, or went) disarms the gate. Every other read goes straight through.
 //
 // Armed by read_gate_arm() in a test that links this library, or, in a program started with it in
-// LD_PRELOAD, from READ_GATE_FILE, READ_GATE_OFFSET and READ_GATE_SOCKET when it is loaded. Never
+// LD_PRELOAD, from READ_GATE_FILES and READ_GATE_SOCKET when it is loaded. Never
 // part of a program as shipped.
 
 #include "testing/ReadGateShim.h"
@@ -24,14 +24,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Gate {
+struct HeldFile {
     dev_t device = 0;
     ino_t inode = 0;
     long long offset = 0;
+};
+
+struct Gate {
+    std::vector<HeldFile> files;
     std::string socketPath;
     bool exemptThreadSet = false;
     pthread_t exemptThread{}; // the test's own thread, which holding would leave waiting for itself
@@ -39,7 +45,14 @@ struct Gate {
 
 std::atomic<bool> armed{false};
 std::mutex gateMutex; // the gate's fields
-Gate gate;
+
+// Made at its first use: the gate may be armed while the program is loaded, before this file's
+// objects have been constructed.
+Gate& gate()
+{
+    static Gate theGate;
+    return theGate;
+}
 std::mutex holdMutex; // one held read at a time talks to the test
 int connection = -1;
 
@@ -64,31 +77,42 @@ FreadFunction realFread()
     return function;
 }
 
-void arm(const char* file, long long offset, const char* socketPath, bool exemptCaller)
+// `holds`: a line "OFFSET PATH" a file.
+void arm(const char* holds, const char* socketPath, bool exemptCaller)
 {
-    struct stat info {};
-    if (!file || !socketPath || ::stat(file, &info) != 0)
+    if (!holds || !socketPath)
         return;
+    Gate armedGate{{}, socketPath, exemptCaller, exemptCaller ? pthread_self() : pthread_t{}};
+    std::istringstream lines(holds);
+    for (std::string line; std::getline(lines, line);) {
+        const auto space = line.find(' ');
+        struct stat info {};
+        if (space != std::string::npos && ::stat(line.c_str() + space + 1, &info) == 0)
+            armedGate.files.push_back({info.st_dev, info.st_ino, std::atoll(line.c_str())});
+    }
     std::lock_guard lock(gateMutex);
-    gate = Gate{info.st_dev, info.st_ino, offset, socketPath, exemptCaller, exemptCaller ? pthread_self() : pthread_t{}};
-    armed = true;
+    gate() = std::move(armedGate);
+    armed = !gate().files.empty();
 }
 
-// Whether a read of `count` bytes at `position` of `fd` must wait; the gate as it was then in `seen`.
-bool mustWait(int fd, long long position, size_t count, Gate& seen)
+// The file of `fd` when a read of `count` bytes at `position` must wait; the gate as it was then in `seen`.
+HeldFile* mustWait(int fd, long long position, size_t count, Gate& seen)
 {
     if (position < 0)
-        return false;
+        return nullptr;
     {
         std::lock_guard lock(gateMutex);
-        seen = gate;
+        seen = gate();
     }
     if (seen.exemptThreadSet && pthread_equal(seen.exemptThread, pthread_self()))
-        return false;
+        return nullptr;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != seen.device || info.st_ino != seen.inode)
-        return false;
-    return position <= seen.offset && seen.offset < position + static_cast<long long>(count);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    for (HeldFile& file : seen.files)
+        if (info.st_dev == file.device && info.st_ino == file.inode)
+            return position <= file.offset && file.offset < position + static_cast<long long>(count) ? &file : nullptr;
+    return nullptr;
 }
 
 void disarm()
@@ -135,22 +159,19 @@ bool waitForGrant(const Gate& seen)
 }
 
 // After a granted read, the next byte of the file is where the gate waits.
-void moveGate(long long position)
+void moveGate(const HeldFile& file, long long position)
 {
     std::lock_guard lock(gateMutex);
-    gate.offset = position;
+    for (HeldFile& held : gate().files)
+        if (held.device == file.device && held.inode == file.inode)
+            held.offset = position;
 }
 
 __attribute__((constructor)) void armFromEnvironment()
 {
-    const char* file = std::getenv("READ_GATE_FILE");
-    const char* offset = std::getenv("READ_GATE_OFFSET");
-    const char* socketPath = std::getenv("READ_GATE_SOCKET");
-    if (file && offset && socketPath)
-        arm(file, std::atoll(offset), socketPath, false);
+    arm(std::getenv("READ_GATE_FILES"), std::getenv("READ_GATE_SOCKET"), false);
     // Programs that this one starts read freely.
-    ::unsetenv("READ_GATE_FILE");
-    ::unsetenv("READ_GATE_OFFSET");
+    ::unsetenv("READ_GATE_FILES");
     ::unsetenv("READ_GATE_SOCKET");
 }
 
@@ -158,9 +179,9 @@ __attribute__((constructor)) void armFromEnvironment()
 
 extern "C" {
 
-void read_gate_arm(const char* file, long long offset, const char* socketPath)
+void read_gate_arm(const char* holds, const char* socketPath)
 {
-    arm(file, offset, socketPath, true);
+    arm(holds, socketPath, true);
 }
 
 void read_gate_disarm()
@@ -171,13 +192,14 @@ void read_gate_disarm()
 ssize_t read(int fd, void* buffer, size_t count)
 {
     Gate seen;
-    if (!armed.load(std::memory_order_acquire) || !mustWait(fd, ::lseek(fd, 0, SEEK_CUR), count, seen))
+    const HeldFile* file = nullptr;
+    if (!armed.load(std::memory_order_acquire) || !(file = mustWait(fd, ::lseek(fd, 0, SEEK_CUR), count, seen)))
         return realRead()(fd, buffer, count);
     std::lock_guard lock(holdMutex);
     const bool granted = waitForGrant(seen);
     const ssize_t got = realRead()(fd, buffer, count);
     if (granted && got > 0)
-        moveGate(::lseek(fd, 0, SEEK_CUR));
+        moveGate(*file, ::lseek(fd, 0, SEEK_CUR));
     return got;
 }
 
@@ -189,14 +211,15 @@ ssize_t __read_chk(int fd, void* buffer, size_t count, size_t /*bufferSize*/)
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream)
 {
     Gate seen;
+    const HeldFile* file = nullptr;
     if (!armed.load(std::memory_order_acquire) || ::fileno(stream) < 0
-        || !mustWait(::fileno(stream), ::ftello(stream), size * count, seen))
+        || !(file = mustWait(::fileno(stream), ::ftello(stream), size * count, seen)))
         return realFread()(buffer, size, count, stream);
     std::lock_guard lock(holdMutex);
     const bool granted = waitForGrant(seen);
     const size_t got = realFread()(buffer, size, count, stream);
     if (granted && got > 0)
-        moveGate(::ftello(stream));
+        moveGate(*file, ::ftello(stream));
     return got;
 }
 

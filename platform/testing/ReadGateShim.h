@@ -3,8 +3,8 @@
 // test that links the library; `ReadGate` (ReadGate.h) is what tests use.
 
 extern "C" {
-// Holds reads of `file` that reach `offset` until the test at `socketPath` grants them; the calling
-// thread itself is never held.
-void read_gate_arm(const char* file, long long offset, const char* socketPath);
+// Holds the reads that reach a file's offset until the test at `socketPath` grants them; `holds` has
+// a line "OFFSET PATH" for each file. The calling thread itself is never held.
+void read_gate_arm(const char* holds, const char* socketPath);
 void read_gate_disarm();
 }

@@ -1,5 +1,6 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
 #include "testing/MpegTestFiles.h"
+#include "testing/ReadGate.h"
 #include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,7 +34,6 @@ protected:
     ConvertCommandTest()
     {
         // Anything the program might store would land here.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         brisko.setProcessEnvironment(environment);
@@ -81,6 +82,7 @@ protected:
 
     MpegTestFiles files;
     QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QProcess brisko;
     QString output;
 };
@@ -244,7 +246,8 @@ TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndThe
     EXPECT_TRUE(WaveCheck::Of(waveOf(utf8)).sizesAgree());
 }
 
-// Standard error on a terminal of the test's own, so that the program shows its progress live.
+// Standard error on a terminal of the test's own, so that the program shows its progress live; what
+// it writes is taken whenever the test's event loop runs, so that the program never waits to write.
 class TerminalOutput {
 public:
     TerminalOutput()
@@ -252,9 +255,14 @@ public:
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
             follower_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        if (valid()) {
+            readable_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+            QObject::connect(readable_.get(), &QSocketNotifier::activated, [this] { take(); });
+        }
     }
     ~TerminalOutput()
     {
+        readable_.reset();
         closeFollower();
         if (master_ >= 0)
             ::close(master_);
@@ -272,18 +280,43 @@ public:
             ::close(follower_);
         follower_ = -1;
     }
-    // Blocks until the child writes; empty once it has closed the terminal.
-    QByteArray read()
+    // Everything written, once the child has ended.
+    QString all()
     {
-        char buffer[4096];
-        const auto n = ::read(master_, buffer, sizeof buffer);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
+        while (take())
+            ;
+        readable_.reset();
+        return QString::fromLocal8Bit(seen_);
     }
 
 private:
+    // False once the child has closed the terminal.
+    bool take()
+    {
+        char buffer[4096];
+        const auto n = ::read(master_, buffer, sizeof buffer);
+        if (n > 0)
+            seen_.append(buffer, n);
+        else if (readable_)
+            readable_->setEnabled(false);
+        return n > 0;
+    }
+
     int master_ = -1;
     int follower_ = -1;
+    std::unique_ptr<QSocketNotifier> readable_;
+    QByteArray seen_;
 };
+
+// Sends the signals once the gate holds a read, then lets the program read on step by step until it
+// has ended: it must stop before it has read to the end of what the gate holds. Returns then.
+void StopWhenHeld(QProcess& program, ReadGate& gate, const std::vector<int>& sent)
+{
+    ASSERT_TRUE(gate.waitUntilHeld());
+    for (const int signal : sent)
+        ::kill(pid_t(program.processId()), signal);
+    ASSERT_TRUE(gate.grantWhile([&] { return program.state() != QProcess::NotRunning; }));
+}
 
 TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)
 {
@@ -299,23 +332,13 @@ TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAs
         TerminalOutput terminal;
         ASSERT_TRUE(terminal.valid());
         terminal.attachTo(brisko);
+        // The long file is being written, the first one done: its reads wait at its middle.
+        ReadGate gate(QStringList{current});
+        brisko.setProcessEnvironment(gate.environment(environment));
         start({"--jobs", "1", first, current, never});
         terminal.closeFollower();
-        // The live progress line at 1 % or more once the first file is done says that the long one
-        // is being written; the rest of it takes 99 times as long as what it took to get there.
-        static const QRegularExpression under("Files 1 of 3 done, ([1-9][0-9]?)%");
-        QByteArray seen;
-        while (!under.match(QString::fromLocal8Bit(seen)).hasMatch()) {
-            const QByteArray more = terminal.read();
-            ASSERT_FALSE(more.isEmpty()) << name << ": " << seen.toStdString();
-            seen += more;
-        }
-        for (const int signal : sent)
-            ::kill(pid_t(brisko.processId()), signal);
-        for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
-            seen += more;
-        ASSERT_TRUE(brisko.waitForFinished(-1));
-        const QString shown = QString::fromLocal8Bit(seen);
+        StopWhenHeld(brisko, gate, sent);
+        const QString shown = terminal.all();
 
         EXPECT_EQ(brisko.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(brisko.exitCode(), 128 + sent.front()) << name << ": " << shown.toStdString();
@@ -339,13 +362,15 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     const QString first = mp3("first.mp3", 0.5);
     const QString one = longMp3("one.mp3", 60);
     const QString two = longMp3("two.mp3", 60);
+    // The long files can't get past their middles until the test lets them.
+    ReadGate gate(QStringList{one, two});
+    brisko.setProcessEnvironment(gate.environment(environment));
     start({"--jobs", "3", first, one, two});
     QByteArray seen;
     while (!seen.contains("first.WAV: done") && brisko.waitForReadyRead(30000))
         seen += brisko.readAllStandardError();
     ASSERT_TRUE(seen.contains("first.WAV: done")) << seen.toStdString();
-    ::kill(pid_t(brisko.processId()), SIGINT);
-    ASSERT_TRUE(brisko.waitForFinished(30000));
+    StopWhenHeld(brisko, gate, {SIGINT});
     output = QString::fromLocal8Bit(seen + brisko.readAllStandardError());
 
     EXPECT_EQ(brisko.exitCode(), 130) << output.toStdString();
@@ -358,8 +383,8 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     EXPECT_TRUE(lines()[3].startsWith("Audio written: 0.00 hours"));
     EXPECT_EQ(lines()[4], "1 done, 0 skipped, 0 failed. Interrupted; the files written so far are kept, '" + waveOf(one)
                               + "', '" + waveOf(two) + "' as partial WAV files.");
-    // How far each got depends on the machine: on two cores the third file may not have a sample
-    // yet, and a wave file without one is not put in place.
+    // How far the file that was not held got depends on the machine: on two cores the third file may
+    // not have a sample yet, and a wave file without one is not put in place.
     for (const QString& partial : {waveOf(one), waveOf(two)}) {
         if (!QFileInfo::exists(partial))
             continue;

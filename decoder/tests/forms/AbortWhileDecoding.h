@@ -11,7 +11,7 @@
 // library reads on once the question is answered (the run has asked it to pause first).
 [[nodiscard]] inline std::unique_ptr<ReadGate> AbortWhileDecoding(TConvForm& form, const QString& mp3)
 {
-    auto gate = std::make_unique<ReadGate>(mp3);
+    auto gate = std::make_unique<ReadGate>(QStringList{mp3});
     QObject::connect(gate.get(), &ReadGate::held, &form, [&form, gate = gate.get()] {
         form.Button1->click();
         gate->open();
