@@ -2,6 +2,7 @@
 
 #include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
+#include "testing/ReadGate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -330,33 +331,28 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
     };
     const Case cases[] = {
         {{SIGINT}, false}, {{SIGTERM}, false}, {{SIGHUP}, true}, {{SIGINT, SIGINT}, false}, {{SIGTERM}, true}};
-    constexpr int Seconds = 120;
+    constexpr int Seconds = 20;
     const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, Seconds,
                                    {QStringLiteral("pinknoise")});
     for (const Case& c : cases) {
         const std::string name = "signal " + std::to_string(c.sent.front()) + " x" + std::to_string(c.sent.size())
                                + (c.raw ? " raw" : " wav");
         const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
+        // The input's reads wait at its middle; once one does, the signals go, and the program reads
+        // on step by step: it must stop before the end.
+        ReadGate gate(QStringList{input});
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(gate.environment(environment));
         process.setReadChannel(QProcess::StandardError); // where the progress is
         process.start(QStringLiteral(ORVELLO_EXE),
                       {QStringLiteral("--encode"), input, QStringLiteral("--format"), QStringLiteral("22"),
                        QStringLiteral("--output"), output, c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
         ASSERT_TRUE(process.waitForStarted());
-        // The first percentage shown says that blocks were written; the rest of the run is 99 times
-        // as long as what it took to get there.
-        static const QRegularExpression percent(QStringLiteral("\\r\\s*([1-9][0-9]?)%"));
-        QByteArray err;
-        while (!percent.match(QString::fromLatin1(err)).hasMatch() && process.state() == QProcess::Running) {
-            process.waitForReadyRead(-1);
-            err += process.readAllStandardError();
-        }
-        ASSERT_EQ(process.state(), QProcess::Running) << name << ": " << err.toStdString();
+        ASSERT_TRUE(gate.waitUntilHeld()) << name;
         for (const int signal : c.sent)
             ::kill(static_cast<pid_t>(process.processId()), signal);
-        ASSERT_TRUE(process.waitForFinished(-1));
-        err += process.readAllStandardError();
+        ASSERT_TRUE(gate.grantWhile([&] { return process.state() != QProcess::NotRunning; })) << name;
+        QByteArray err = process.readAllStandardError();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
         EXPECT_TRUE(err.contains("cancelled")) << name << ": " << err.toStdString();

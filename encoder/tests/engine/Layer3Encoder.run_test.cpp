@@ -1,6 +1,7 @@
 #include "acm/tests/FakeDrivers.h"
 #include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
+#include "testing/ReadGate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -200,10 +201,13 @@ TEST_F(EncodeRunTest, DataShorterThanItsHeaderEndsNormallyWithABarForItsWholeSiz
 TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
 {
     const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
-    driver.onPosition = [&](int position) {
-        if (position >= 30)
-            engine.RequestCancel();
-    };
+    // The worker's reads wait at a quarter of the input; the cancel comes before they go on.
+    ReadGate gate({{input, QFileInfo(input).size() / 4}});
+    QObject::connect(&gate, &ReadGate::held, [&] {
+        engine.RequestCancel();
+        gate.open();
+    });
+    gate.arm();
     const QString output = path(QStringLiteral("long.out.wav"));
     ASSERT_TRUE(encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), true));
     EXPECT_TRUE(driver.messages.empty());
