@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 QList<ReadGate::Hold> AtTheMiddle(const QStringList& files)
@@ -96,14 +97,26 @@ void ReadGate::grant()
     [[maybe_unused]] const auto sent = ::send(connection_, &granted, 1, MSG_NOSIGNAL);
 }
 
-bool ReadGate::grantWhile(const std::function<bool()>& going, int timeoutMs)
+void ReadGate::stepThrough(const std::function<void()>& work)
 {
-    while (going()) {
-        if (!QTest::qWaitFor([&] { return held_ || !going(); }, timeoutMs))
-            return false;
-        grant();
+    if (connection_ < 0) {
+        work();
+        return;
     }
-    return true;
+    reading_->setEnabled(false);
+    const bool heldNow = held_;
+    std::thread granter([fd = connection_, heldNow] {
+        const char granted = 'G';
+        if (heldNow)
+            ::send(fd, &granted, 1, MSG_NOSIGNAL);
+        char waiting;
+        while (::recv(fd, &waiting, 1, 0) == 1)
+            ::send(fd, &granted, 1, MSG_NOSIGNAL);
+    });
+    work();
+    ::shutdown(connection_, SHUT_RDWR); // the granter's wait ends; a read still held goes on
+    granter.join();
+    dropConnection();
 }
 
 void ReadGate::open()

@@ -41,8 +41,9 @@ public:
     // Runs the event loop until a read is held (true) or `timeoutMs` passed.
     bool waitUntilHeld(int timeoutMs = 60000);
     void grant();
-    // Grants each held read while `going` is true; true once it is false.
-    bool grantWhile(const std::function<bool()>& going, int timeoutMs = 60000);
+    // Runs `work` on this thread while another one grants each held read as soon as it waits, so
+    // that the program reads on step by step (a destructor that waits for the held thread can run).
+    void stepThrough(const std::function<void()>& work);
     void open();
 
 signals:

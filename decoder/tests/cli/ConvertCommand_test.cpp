@@ -315,7 +315,9 @@ void StopWhenHeld(QProcess& program, ReadGate& gate, const std::vector<int>& sen
     ASSERT_TRUE(gate.waitUntilHeld());
     for (const int signal : sent)
         ::kill(pid_t(program.processId()), signal);
-    ASSERT_TRUE(gate.grantWhile([&] { return program.state() != QProcess::NotRunning; }));
+    gate.stepThrough([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000));
+    });
 }
 
 TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)

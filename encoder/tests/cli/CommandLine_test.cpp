@@ -351,7 +351,7 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
         ASSERT_TRUE(gate.waitUntilHeld()) << name;
         for (const int signal : c.sent)
             ::kill(static_cast<pid_t>(process.processId()), signal);
-        ASSERT_TRUE(gate.grantWhile([&] { return process.state() != QProcess::NotRunning; })) << name;
+        gate.stepThrough([&] { ASSERT_TRUE(process.waitForFinished(60000)) << name; });
         QByteArray err = process.readAllStandardError();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
