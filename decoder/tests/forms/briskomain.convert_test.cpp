@@ -307,7 +307,8 @@ TEST(CompletionSound, WithoutAnAudioDeviceNothingIsHeardOrSaid)
     qputenv("PULSE_SERVER", ("unix:" + dir.filePath("no-server")).toUtf8());
     MessageBoxRecorder boxes;
     EXPECT_NO_THROW(PlayCompletionSound());
-    QTest::qWait(100);
+    // Whatever it tried has ended once no output of it is left.
+    EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<AudioOutput*>().isEmpty(); }, 10000));
     EXPECT_TRUE(boxes.shown.empty());
 }
 

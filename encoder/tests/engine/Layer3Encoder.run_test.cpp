@@ -293,8 +293,14 @@ TEST_F(EncodeRunTest, OutputThatCantBeCreatedOrWrittenIsReportedBeforeTheEnd)
         SCOPED_TRACE(c.output.toStdString());
         EngineDriver run(engine);
         run.onMessage = [&](int) {
-            // The worker waits while the message is up: however long it stays, the run does not end.
-            QTest::qWait(100);
+            // The worker waits while the message is up: a whole other run ends meanwhile, and this
+            // one, which has only its end left, does not.
+            CLayer3Encoder other;
+            EngineDriver otherRun(other);
+            ASSERT_TRUE(other.OpenInput(input));
+            other.SetFormatIndex(indexOf(QStringLiteral("128 kBit/s, 44,100 Hz, Stereo")));
+            other.SetOutputName(path(QStringLiteral("other.mp3")));
+            ASSERT_TRUE(other.StartEncoding() && otherRun.WaitForEnd());
             EXPECT_TRUE(engine.IsEncoding());
             EXPECT_EQ(run.events.back(), QStringLiteral("message %1").arg(c.message));
         };
