@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTest>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -157,4 +159,16 @@ void ReadGate::take()
     }
     held_ = true;
     emit held();
+}
+
+bool SignalWhenHeld(QProcess& program, ReadGate& gate, const std::vector<int>& sent)
+{
+    if (!gate.waitUntilHeld())
+        return false;
+    for (const int signal : sent)
+        ::kill(pid_t(program.processId()), signal);
+    bool ended = false;
+    gate.stepThrough(
+        [&] { ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000); });
+    return ended;
 }

@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QProcess;
 class QSocketNotifier;
 
 class ReadGate : public QObject {
@@ -65,3 +67,8 @@ private:
     bool held_ = false;
     bool armedHere_ = false;
 };
+
+// Sends the signals `sent` to `program` once the gate holds one of its reads, then lets it read on
+// step by step until it has ended: it must stop before it has read to the end of what the gate
+// holds. False when no read was held or the program did not end.
+bool SignalWhenHeld(QProcess& program, ReadGate& gate, const std::vector<int>& sent);

@@ -53,6 +53,7 @@ Gate& gate()
     static Gate theGate;
     return theGate;
 }
+
 std::mutex holdMutex; // one held read at a time talks to the test
 int connection = -1;
 
