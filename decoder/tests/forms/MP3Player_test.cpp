@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -114,7 +115,10 @@ TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
         play(form, entry);
         ASSERT_TRUE(waitForState(form, "Eof")) << form.StateLabel->text().toStdString();
         EXPECT_EQ(form.StreamParametersText->text(), "22050 Hz, 1 Channel, 32 kbps");
-        QTest::qWait(700);
+        // Everything the library told before it closes the output has reached the window by then.
+        QSignalSpy outputClosed(form.XaudioPlayer, &TXaudioPlayer::OnNotifyOutputState);
+        form.XaudioPlayer->OutputClose();
+        ASSERT_TRUE(outputClosed.wait(Wait));
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.StateLabel->text(), "Eof");
 
@@ -179,7 +183,9 @@ TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
         EXPECT_EQ(form.StateLabel->text(), "Error");
         EXPECT_EQ(boxes.shown[0].caption, "Error");
         EXPECT_FALSE(boxes.shown[0].text.isEmpty());
-        QTest::qWait(300);
+        // Whatever the library told of the failure has come before what it tells of a stop.
+        form.XaudioPlayer->Stop();
+        ASSERT_TRUE(waitForState(form, "Stopped"));
         EXPECT_EQ(boxes.shown.size(), 1u) << "one box for one failure";
         EXPECT_EQ(form.DirLabel->path(), path);
         form.Button1->click();

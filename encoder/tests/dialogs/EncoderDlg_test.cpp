@@ -9,6 +9,7 @@
 #include "engine/StringTable.h"
 #include "testing/WaveCheck.h"
 #include "tests/dialogs/DialogRecorders.h"
+#include "testing/ReadGate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -320,11 +321,13 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
         makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")}));
     dialog->SelectInput(input);
     control<QRadioButton>(IdcIsdn)->click();
+    ReadGate gate({{input, QFileInfo(input).size() / 4}}); // the run waits a quarter of the way in
+    gate.arm();
     control<QPushButton>(IdcEncode)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(IdcProgress)->value() > 0 || !dialog->IsRunning(); },
-                                60000));
-    ASSERT_TRUE(dialog->IsRunning()) << "the run ended before it could be cancelled";
+    ASSERT_TRUE(gate.waitUntilHeld());
+    ASSERT_TRUE(dialog->IsRunning());
     control<QPushButton>(IdcEncode)->click();
+    gate.open();
     ASSERT_TRUE(waitForEnd());
     EXPECT_TRUE(messages.shown.empty());
     const QByteArray file = readAll(path(QStringLiteral("long Layer-3.wav")));
@@ -343,14 +346,19 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
 TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)
 {
     start();
-    dialog->SelectInput(QDir::toNativeSeparators(
-        makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")})));
+    const QString input = QDir::toNativeSeparators(
+        makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")}));
+    dialog->SelectInput(input);
     control<QRadioButton>(IdcIsdn)->click();
+    ReadGate gate(QStringList{input}); // the run waits halfway
+    gate.arm();
     dialog->StartEncode();
+    ASSERT_TRUE(gate.waitUntilHeld());
     ASSERT_TRUE(dialog->IsRunning());
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     dialog->close();
     EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for the run";
+    gate.open();
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(finished.first().first().toInt(), int(QDialog::Rejected));
     EXPECT_FALSE(dialog->IsRunning());
@@ -358,6 +366,7 @@ TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)
     const auto riff = parseRiffOutput(file);
     ASSERT_TRUE(riff);
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
+    EXPECT_LT(riff->dataSize, 120u * 14000 * 3 / 4) << "the run was cut short";
 }
 
 TEST_F(EncoderDlgTest, AFileArgumentIsSelectedAtOnceReusedAndEndsTheProgramAfterItsRun)
