@@ -3,6 +3,7 @@
 // Encode, the progress bar and the menu. It drives the program's one engine and shows what the
 // engine tells it.
 
+#include "app/ChooserFolders.h"
 #include "engine/EngineInterfaces.h"
 
 #include <QDialog>
@@ -90,6 +91,7 @@ private:
     bool m_beep = true;
     int m_selectedFormat = 0;
     bool m_endAfterRun = false; // a close request came during the run
+    ChooserFolders m_folders;
 
     QMenuBar* m_menuBar = nullptr;
     QAction* m_selectInputItem = nullptr;
