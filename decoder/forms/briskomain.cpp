@@ -98,6 +98,7 @@ void TMainForm::CreateControls()
 
     FileListView = new QTreeWidget(Panel1);
     FileListView->setObjectName(QStringLiteral("FileListView"));
+    FileListView->setAccessibleName(QStringLiteral("MP3 files list"));
     FileListView->setRootIsDecorated(false);
     FileListView->setItemsExpandable(false);
     FileListView->setUniformRowHeights(true);
@@ -153,6 +154,7 @@ void TMainForm::CreateControls()
     MPEGInfoMemo = new QPlainTextEdit(AudioFileInfoPanel);
     MPEGInfoMemo->setObjectName(QStringLiteral("MPEGInfoMemo"));
     MPEGInfoMemo->setReadOnly(true);
+    Label1->setBuddy(MPEGInfoMemo); // its name for assistive technology
     MPEGInfoMemo->setFrameShape(QFrame::NoFrame);
     PaintMemoAsWindow(MPEGInfoMemo);
     MPEGInfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
