@@ -61,7 +61,8 @@ QFrame* NewPanel(QWidget* parent, const char* name)
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
     , Adder(
-          Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this)
+          Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this,
+          [this] { ShowAddedRows(); })
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();

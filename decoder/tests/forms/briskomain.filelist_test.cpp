@@ -266,6 +266,37 @@ TEST_F(FileListTest, TheListHoldsAThousandRows)
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
+TEST_F(FileListTest, TheLimitMessageComesOnceTheAddedRowsAreShown)
+{
+    QStringList missing;
+    for (int i = 0; i < 1001; ++i)
+        missing << testFiles.path(u"gone/%1.mp3"_s.arg(i));
+    QString status;
+    bool hintShown = true;
+    msgbox::setAnswerer([&](const msgbox::Request&) {
+        status = totalStatus();
+        hintShown = MainForm->DragHintPanel->isVisible();
+        return int(msgbox::mrOk);
+    });
+    MainForm->AddFiles(missing);
+    EXPECT_EQ(files().Count(), 1000);
+    EXPECT_EQ(status, u"Total 1000 files, 0 seconds(00:00:00)"_s);
+    EXPECT_FALSE(hintShown);
+}
+
+TEST_F(FileListTest, DeleteTakesTheSelectedRowsOneAtATimeFromTheTop)
+{
+    MainForm->AddFiles(someMp3s(12));
+    selectOnly({2, 5, 9});
+    QList<std::pair<int, int>> removed;
+    QObject::connect(view()->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed.append({first, last}); });
+    MainForm->DeleteAction->trigger();
+    EXPECT_EQ(removed, (QList<std::pair<int, int>>{{2, 2}, {4, 4}, {7, 7}}));
+    EXPECT_EQ(files().Count(), 9);
+    EXPECT_EQ(totalStatus(), u"Total 9 files, 9 seconds(00:00:09)"_s);
+}
+
 TEST_F(FileListTest, DropsTakeAcceptedFilesInOrderAndExpandPlaylists)
 {
     const QStringList songs = someMp3s(3);
@@ -421,7 +452,8 @@ protected:
     FileList list{&view};
     TMPEGAudio reader;
     std::function<TFileParam(const QString&)> readEntry;
-    FileAdder adder{list, [this](const QString& path) { return readEntry(path); }, nullptr};
+    int rowsShown = 0;
+    FileAdder adder{list, [this](const QString& path) { return readEntry(path); }, nullptr, [this] { ++rowsShown; }};
 };
 
 TEST_F(FileAdderTest, FailedFilesAreSkippedAndListedOnceAfterTheAdd)
