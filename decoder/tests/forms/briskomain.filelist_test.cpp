@@ -7,10 +7,12 @@
 #include "tests/forms/MainWindowFixture.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -124,6 +126,30 @@ TEST_F(FileListTest, ANameTypedInTheOpenDialogThatDoesNotExistBecomesAnUnreadabl
     EXPECT_EQ(files().EntryAt(1)->Status, 3);
     EXPECT_EQ(view()->topLevelItem(1)->text(ColTime), u"- -"_s);
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileListTest, TheOpenButtonTakesATypedNameThatDoesNotExistAsEnterDoes)
+{
+    bool openEnabled = false;
+    runAdd([&](QFileDialog* dialog) {
+        dialog->setDirectory(testFiles.folder());
+        auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        dialog->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, u"typed"_s);
+        QPushButton* open = dialog->findChild<QDialogButtonBox*>(u"buttonBox"_s)->button(QDialogButtonBox::Open);
+        openEnabled = open->isEnabled();
+        if (openEnabled)
+            open->click();
+        else
+            dialog->reject();
+    });
+    EXPECT_TRUE(openEnabled);
+    ASSERT_EQ(files().Count(), 1);
+    EXPECT_EQ(files().EntryAt(0)->FullPath, testFiles.folder() + u"typed.mp3"_s);
+    EXPECT_EQ(files().EntryAt(0)->Status, 3);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
