@@ -4,6 +4,7 @@
 // status bar and the information panel refreshed, the list repainted); once with the information
 // panel hidden, once shown.
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "app/BriskoIcons.h"
 #include "app/Forms.h"
 #include "app/Startup.h"
@@ -19,8 +20,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -96,19 +95,14 @@ struct Operation {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+    const BenchApplication bench(argc, argv);
 
     QStringList paths;
     QByteArray playList;
     for (int i = 0; i < kRows; ++i) {
         const QString source = QStringLiteral(MPEG_CORPUS_DIR "/")
                              + QString::fromLatin1(kStreams[i % std::size(kStreams)]);
-        const QString path = dir.filePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
+        const QString path = bench.filePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         if (!QFile::copy(source, path)) {
             std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(source), qPrintable(path));
             return 1;
@@ -116,7 +110,7 @@ int main(int argc, char** argv)
         paths << path;
         playList += path.toUtf8() + '\n';
     }
-    const QString m3u = dir.filePath(QStringLiteral("all.m3u"));
+    const QString m3u = bench.filePath(QStringLiteral("all.m3u"));
     QFile list(m3u);
     if (!list.open(QIODevice::WriteOnly) || list.write(playList) != playList.size())
         return 1;
