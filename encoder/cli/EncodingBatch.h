@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,14 +22,26 @@ enum class Preset { Lowest, Modem, Isdn };
 
 struct EncodeRequest {
     QStringList inputs;
+    QStringList undecodable;             // names whose bytes Qt can't give back: such an input fails
     QString output;                      // one input only: the file to write
     std::optional<QString> outputFolder; // where the outputs go, named by the main dialog's rule
     QString conversionDir;               // the setting, used without an output folder
     bool writeWave = true;
+    bool writeTags = true; // the input's tags go into its output
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     bool overwrite = false; // an existing file of a default name is replaced (else its input is left out)
     int jobs = 1;
+};
+
+// What became of one input, as --json tells it.
+struct InputResult {
+    QString input;
+    QString output;                // empty when nothing was written
+    QString status;                // done, failed, stopped
+    QStringList reasons;           // the messages said about it
+    std::optional<double> seconds; // of audio encoded, when known
+    QString format;                // what the output holds; empty when nothing was written
 };
 
 class EncodingBatch {
@@ -47,6 +60,8 @@ public:
     // 2 when a --format index isn't offered, 1 when an input failed; else `stopped` (the status of a
     // stop signal) when one came, 0 when every input was encoded.
     int ExitStatus(std::optional<int> stopped) const;
+    // Told of each input as it ends, in the order given (a later input that ends first waits).
+    std::function<void(const InputResult&)> onInputEnded;
 
 private:
     friend class EncodingJob;
@@ -57,6 +72,9 @@ private:
         qint64 weight = 1; // its share of the progress line: its size
         Outcome outcome = Outcome::Pending;
         bool messageShown = false;
+        QStringList messages;
+        QString format; // the output's, once its run started
+        std::optional<double> seconds;
     };
 
     // Starts the next inputs on the idle jobs.
@@ -67,13 +85,18 @@ private:
     bool OutputInUse(const QString& output) const;
     void JobEnded(EncodingJob& job);
     void ShowProgress();
-    void Say(const Input& input, const QString& text);
+    // A failure or a notice about the input (kept for --json), and what is under way (prose only).
+    void Say(Input& input, const QString& text);
+    void Tell(const Input& input, const QString& text);
     QString ProgressSuffix() const;
+    // Tells onInputEnded of the inputs ended since, in order; `all` tells the rest too (the end).
+    void TellEnded(bool all);
 
     const EncodeRequest& request_;
     ConsoleReporter& console_;
     std::vector<Input> inputs_;
     std::size_t next_ = 0;
+    std::size_t told_ = 0; // inputs given to onInputEnded
     bool cancelled_ = false;
     bool formatNotOffered_ = false;
     QEventLoop loop_;

@@ -6,6 +6,7 @@
 
 #include "engine/Layer3Encoder.h"
 
+#include "engine/InfoList.h"
 #include "engine/RiffReader.h"
 #include "engine/StringTable.h"
 #include "ui/WaitCursor.h"
@@ -40,6 +41,12 @@ bool IsOtherThanRegularFile(const QString& path)
     return info.exists() && !info.isFile();
 }
 
+// Standard input is read as it comes, a pipe too, when it is named so.
+bool IsStandardInput(const QString& path)
+{
+    return path == QLatin1StringView(StandardInputName);
+}
+
 } // namespace
 
 bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
@@ -50,10 +57,11 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
     // A pipe would block the open, a device (endless zeros) the chunk search.
-    if (IsOtherThanRegularFile(path))
+    if (IsOtherThanRegularFile(path) && !IsStandardInput(path))
         return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
+    m_inputIsStream = m_inputFile.IsStream();
 
     RiffReader reader(m_inputFile);
     if (!reader.DescendRiff(m_riffChunk, FourCC("WAVE")) || !reader.Descend(m_subChunk, m_riffChunk, FourCC("fmt ")))
@@ -80,7 +88,11 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     }
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
-    m_inputFile.Close();
+    // A stream can't be opened again: it stays open at its data, and its tags, which can lie
+    // anywhere in the file, are not looked for.
+    m_inputTags = m_inputIsStream ? TagTexts{} : ReadInfoList(m_inputFile, m_riffChunk);
+    if (!m_inputIsStream)
+        m_inputFile.Close();
     return true;
 }
 
@@ -88,6 +100,8 @@ bool CLayer3Encoder::ReopenInput()
 {
     if (m_inputName.isEmpty())
         return false;
+    if (m_inputIsStream)
+        return (m_inputFile.IsOpen() && m_inputFile.Position() == m_dataOffset) || ReportError(IdsInputNotOpened);
     if (!m_inputFile.OpenForReading(m_inputName) || !m_inputFile.Seek(m_dataOffset))
         return ReportError(IdsInputNotOpened);
     return true;

@@ -11,6 +11,7 @@
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/RiffChunk.h"
+#include "engine/TagTexts.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,9 @@
 class ConversionStream;
 class OutputWriter;
 class QWidget;
+
+// The name under which OpenInput reads standard input, also from a pipe.
+inline constexpr char StandardInputName[] = "/dev/stdin";
 
 class CLayer3Encoder {
 public:
@@ -45,6 +49,13 @@ public:
     std::uint32_t DataLength() const { return m_dataLength; }
     std::uint32_t DataOffset() const { return m_dataOffset; }
     const QString& InputName() const { return m_inputName; }
+    // The input is standard input on a pipe: read once, to its end, whatever its sizes say.
+    bool InputIsStream() const { return m_inputIsStream; }
+    // The texts of the input's "INFO" list (none for a stream), which a run carries into its output
+    // unless told not to.
+    const TagTexts& InputTags() const { return m_inputTags; }
+    bool GetWriteTags() const { return m_writeTags; }
+    void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
@@ -121,7 +132,10 @@ private:
     int m_formatIndex = 1;
     QString m_outputName;
     QString m_inputName;
+    bool m_inputIsStream = false;
     std::uint32_t m_dataOffset = 0;
+    TagTexts m_inputTags;
+    bool m_writeTags = true;
     AcmDriverId m_codecDriver;
     int m_editionIndex = -1;
     std::vector<FormatRecord> m_formatList;

@@ -1,5 +1,8 @@
 #include "engine/OutputWriter.h"
 
+#include "engine/Id3v2Tag.h"
+#include "engine/InfoList.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -8,8 +11,9 @@ namespace {
 constexpr std::chrono::seconds SizesInterval{2};
 } // namespace
 
-OutputWriter::OutputWriter(OutputForm form)
+OutputWriter::OutputWriter(OutputForm form, TagTexts tags)
     : form_(form)
+    , tags_(std::move(tags))
 {
 }
 
@@ -18,23 +22,51 @@ bool OutputWriter::Create(const QString& path)
     return file_.Open(QFile::encodeName(path).toStdString()) == ReplacingFile::Opened::Yes;
 }
 
-bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t inputDataLength)
+bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t sampleFrames,
+                               const std::vector<std::uint8_t>& infoFrame)
 {
     sizesWritten_ = std::chrono::steady_clock::now();
-    if (form_ == OutputForm::Raw)
+    if (form_ == OutputForm::RiffWave)
+        return WriteRiffHeader(format, sampleFrames);
+    const QByteArray tag = Id3v2Tag(tags_);
+    leadIn_.assign(tag.begin(), tag.end());
+    // The Info frame is filled in at the end: an output that can't be gone back to (a pipe) goes
+    // without one rather than with wrong counts.
+    if (!file_.Seekable())
         return true;
+    infoFrameAt_ = leadIn_.size();
+    infoFrameSize_ = infoFrame.size();
+    leadIn_.insert(leadIn_.end(), infoFrame.begin(), infoFrame.end());
+    return true;
+}
+
+bool OutputWriter::WriteRiffHeader(const FormatRecord& format, std::uint32_t sampleFrames)
+{
     RiffChunk fmt;
-    RiffChunk fact;
-    std::uint8_t length[4];
-    qToLittleEndian(inputDataLength, length);
+    const std::uint8_t count[4] = {};
     return riff_.CreateRiff(riffChunk_, FourCC("WAVE")) && riff_.CreateChunk(fmt, FourCC("fmt "))
         && riff_.Write(format.format.data(), format.format.size()) && riff_.Ascend(fmt)
-        && riff_.CreateChunk(fact, FourCC("fact")) && riff_.Write(length, sizeof length) && riff_.Ascend(fact)
-        && riff_.CreateChunk(dataChunk_, FourCC("data"));
+        && riff_.CreateChunk(factChunk_, FourCC("fact")) && riff_.Write(count, sizeof count) && riff_.Ascend(factChunk_)
+        && WriteFactCount(sampleFrames) && riff_.CreateChunk(dataChunk_, FourCC("data"));
+}
+
+bool OutputWriter::WriteFactCount(std::uint32_t sampleFrames)
+{
+    std::uint8_t count[4];
+    qToLittleEndian(sampleFrames, count);
+    return file_.WriteAt(static_cast<std::uint64_t>(factChunk_.dataOffset), count, sizeof count);
+}
+
+bool OutputWriter::WriteInfoList()
+{
+    const QByteArray list = InfoListChunk(tags_);
+    return riff_.Write(list.constData(), static_cast<std::size_t>(list.size()));
 }
 
 bool OutputWriter::WriteData(const std::uint8_t* data, std::size_t size)
 {
+    if (form_ == OutputForm::Raw && file_.Size() == 0 && !file_.Write(leadIn_.data(), leadIn_.size()))
+        return false;
     if (!file_.Write(data, size))
         return false;
     return std::chrono::steady_clock::now() - sizesWritten_ < SizesInterval || WriteSizesSoFar();
@@ -49,9 +81,12 @@ bool OutputWriter::WriteSizesSoFar()
     return riff_.WriteSizeSoFar(dataChunk_) && riff_.WriteSizeSoFar(riffChunk_);
 }
 
-bool OutputWriter::Finish()
+bool OutputWriter::Finish(std::uint32_t sampleFrames, const std::vector<std::uint8_t>& infoFrame)
 {
-    return form_ == OutputForm::Raw || (riff_.Ascend(dataChunk_) && riff_.Ascend(riffChunk_));
+    if (form_ == OutputForm::Raw)
+        return infoFrameSize_ == 0 || file_.Size() == 0
+            || (infoFrame.size() == infoFrameSize_ && file_.WriteAt(infoFrameAt_, infoFrame.data(), infoFrame.size()));
+    return WriteFactCount(sampleFrames) && riff_.Ascend(dataChunk_) && WriteInfoList() && riff_.Ascend(riffChunk_);
 }
 
 bool OutputWriter::Close()

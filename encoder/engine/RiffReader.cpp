@@ -51,11 +51,15 @@ bool RiffReader::DescendRiff(RiffChunk& riff, std::uint32_t formType)
     return false;
 }
 
+bool RiffReader::Next(RiffChunk& chunk, const RiffChunk& parent)
+{
+    return file_.Position() + 8 <= parent.dataOffset + parent.size && ReadHeader(chunk);
+}
+
 bool RiffReader::Descend(RiffChunk& chunk, const RiffChunk& parent, std::uint32_t id)
 {
-    const std::int64_t parentEnd = parent.dataOffset + parent.size;
     RiffChunk found;
-    while (file_.Position() + 8 <= parentEnd && ReadHeader(found)) {
+    while (Next(found, parent)) {
         if (found.id == id) {
             chunk = found;
             return true;

@@ -13,6 +13,8 @@ public:
     bool DescendRiff(RiffChunk& riff, std::uint32_t formType);
     // The chunk `id` inside `parent`; leaves the position at its contents.
     bool Descend(RiffChunk& chunk, const RiffChunk& parent, std::uint32_t id);
+    // The chunk that starts at the position inside `parent`; leaves the position at its contents.
+    bool Next(RiffChunk& chunk, const RiffChunk& parent);
     // Moves to the end of `chunk` and its pad byte.
     bool Ascend(const RiffChunk& chunk);
 

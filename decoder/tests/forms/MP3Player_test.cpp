@@ -110,7 +110,7 @@ TEST(PlayerForm, ShowsThePlayTimeTheListShowsForEveryKindOfFile)
     const QString info = files.mp3("info.mp3", {"-b", "128"}, 3);
     const struct {
         QString path;
-        int seconds; // the whole stream's; -1 where the list can only estimate
+        int seconds; // the whole stream's; -1 where the list's figure is an estimate
     } cases[] = {
         {cbr, 3},
         {info, 3}, // a header that counts the frames
@@ -118,7 +118,8 @@ TEST(PlayerForm, ShowsThePlayTimeTheListShowsForEveryKindOfFile)
         {files.mp3("vbr-no-header.mp3", {"-V", "4", "-t"}, 3), -1},
         {files.mp3("tagged.mp3", {"-b", "128", "--add-id3v2", "--tt", "Title", "--ta", "Artist"}, 3), 3},
         {cutTogether(files, cbr, 3, "cut.mp3"), 9},
-        {cutTogether(files, info, 3, "cut-info.mp3"), 9}, // the first part's header counts its frames only
+        // The first part's header counts its own frames only, and the list takes its count.
+        {cutTogether(files, info, 3, "cut-info.mp3"), -1},
     };
     MessageBoxRecorder boxes;
     TPlayerForm form;

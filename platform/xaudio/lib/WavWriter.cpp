@@ -35,11 +35,14 @@ bool WavWriter::open(const std::string& path, std::string& error)
     channels_ = 2;
     trailer_.clear();
     trailerBytes_ = 0;
+    streamStarted_ = false;
     switch (file_.Open(path)) {
     case ReplacingFile::Opened::InUse: error = "in use by another writer"; return false;
     case ReplacingFile::Opened::Failed: error = std::strerror(file_.Error()); return false;
     case ReplacingFile::Opened::Yes: break;
     }
+    if (streaming())
+        return true; // the header waits for the format, which comes before the first samples
     const unsigned char placeholder[HeaderBytes] = {};
     if (!file_.Write(placeholder, HeaderBytes) || !updateHeader()) {
         error = errorText();
@@ -54,9 +57,20 @@ void WavWriter::setFormat(long rate, int channels)
     channels_ = channels;
 }
 
+bool WavWriter::startStream()
+{
+    if (streamStarted_)
+        return true;
+    streamStarted_ = true;
+    constexpr unsigned long Unknown = std::numeric_limits<unsigned int>::max();
+    unsigned char header[HeaderBytes];
+    fillHeader(header, Unknown, Unknown);
+    return file_.Write(header, HeaderBytes) || giveUp();
+}
+
 bool WavWriter::write(const void* data, size_t size)
 {
-    if (!file_.IsOpen())
+    if (!file_.IsOpen() || (streaming() && !startStream()))
         return false;
     if (!file_.Write(data, size))
         return giveUp();
@@ -65,7 +79,7 @@ bool WavWriter::write(const void* data, size_t size)
 
 unsigned char* WavWriter::space(size_t size)
 {
-    if (!file_.IsOpen())
+    if (!file_.IsOpen() || (streaming() && !startStream()))
         return nullptr;
     unsigned char* room = file_.Space(size);
     if (!room && file_.Failed())
@@ -91,14 +105,27 @@ bool WavWriter::updateHeader()
 {
     if (!file_.IsOpen())
         return false;
+    if (streaming()) {
+        headerWritten_ = std::chrono::steady_clock::now();
+        return file_.Flush(); // what was sent stays as it was sent
+    }
     // Past 4 GiB the sizes can't be told; they are left at their largest, as other writers do.
     constexpr unsigned long long MaxData = std::numeric_limits<unsigned int>::max() - (HeaderBytes - 8);
     const unsigned long long samples = file_.Size() - HeaderBytes - trailerBytes_;
     const auto data = static_cast<unsigned long>(std::min(samples, MaxData));
     const auto riff = static_cast<unsigned long>(
         std::min<unsigned long long>(file_.Size() - 8, std::numeric_limits<unsigned int>::max()));
-    const unsigned blockAlign = static_cast<unsigned>(channels_) * 2;
     unsigned char header[HeaderBytes];
+    fillHeader(header, riff, data);
+    if (!file_.WriteAt(0, header, HeaderBytes))
+        return giveUp();
+    headerWritten_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void WavWriter::fillHeader(unsigned char* header, unsigned long riff, unsigned long data) const
+{
+    const unsigned blockAlign = static_cast<unsigned>(channels_) * 2;
     std::memcpy(header, "RIFF", 4);
     put32(header + 4, riff);
     std::memcpy(header + 8, "WAVEfmt ", 8);
@@ -111,10 +138,6 @@ bool WavWriter::updateHeader()
     put16(header + 34, 16);
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, data);
-    if (!file_.WriteAt(0, header, HeaderBytes))
-        return giveUp();
-    headerWritten_ = std::chrono::steady_clock::now();
-    return true;
 }
 
 bool WavWriter::publish()
@@ -126,7 +149,7 @@ bool WavWriter::close()
 {
     if (!file_.IsOpen())
         return !file_.Failed();
-    if (!trailer_.empty() && trailerBytes_ == 0) {
+    if (!trailer_.empty() && trailerBytes_ == 0 && !streaming()) {
         // A chunk starts at an even offset: an odd count of sample bytes gets its pad byte.
         const std::string pad((file_.Size() - HeaderBytes) % 2, '\0');
         const std::string tail = pad + trailer_;

@@ -5,6 +5,10 @@
 // it was. The header's sizes are brought up to date every few seconds while samples come, and by
 // updateHeader(), publish() and close(): even a writer killed mid-file leaves a mostly valid file
 // (under the temporary name while it was never published).
+//
+// Where the file can't be sought (standard output on a pipe), the header goes out with the first
+// samples, its sizes at 0xFFFFFFFF (unknown, as other writers give them), and no chunk follows
+// the samples: a reader takes the samples to the end of the stream.
 
 #include "files/ReplacingFile.h"
 
@@ -46,6 +50,10 @@ public:
 
 private:
     bool giveUp();
+    bool streaming() const { return !file_.Seekable(); }
+    // A stream's header, with the first samples.
+    bool startStream();
+    void fillHeader(unsigned char* header, unsigned long riff, unsigned long data) const;
     bool headerCurrentEnough() const; // the sizes lag by less than they may
 
     ReplacingFile file_;
@@ -54,5 +62,6 @@ private:
     int channels_ = 2;
     std::string trailer_;
     unsigned long long trailerBytes_ = 0; // written behind the samples, a pad byte included
+    bool streamStarted_ = false;
     std::chrono::steady_clock::time_point headerWritten_;
 };
