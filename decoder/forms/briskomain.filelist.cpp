@@ -16,18 +16,16 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace {
 
-// The lowest and the highest row a selection change touched.
-std::optional<std::pair<int, int>> RowSpan(const QItemSelection& selection)
+// The last row a selection change touched, if it touched any.
+std::optional<int> LastRow(const QItemSelection& selection)
 {
-    std::optional<std::pair<int, int>> span;
+    std::optional<int> last;
     for (const QItemSelectionRange& range : selection)
-        span = span ? std::pair{std::min(span->first, range.top()), std::max(span->second, range.bottom())}
-                    : std::pair{range.top(), range.bottom()};
-    return span;
+        last = std::max(last.value_or(range.bottom()), range.bottom());
+    return last;
 }
 
 // A panel keeps its design width, and grows where the desktop's font needs more for the whole text.
@@ -50,10 +48,10 @@ void TMainForm::ConnectFileList()
     // once, however many rows it touched (Select all, Invert selection), for the last row changed.
     connect(FileListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                if (const auto rows = RowSpan(selected))
-                    FileListViewSelectItem(rows->second, true);
-                else if (const auto rows = RowSpan(deselected))
-                    FileListViewSelectItem(rows->second, false);
+                if (const auto row = LastRow(selected))
+                    FileListViewSelectItem(*row, true);
+                else if (const auto row = LastRow(deselected))
+                    FileListViewSelectItem(*row, false);
             });
 
     BindCommand(AddAction, [this] { AddActionExecute(); });
