@@ -118,7 +118,13 @@ TEST_F(PreviewTest, AShortInputIsEncodedWholePlayedAndTheDialogStaysPlayingForFi
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Compression Preview"));
         EXPECT_TRUE(dialog.isModal());
-        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+        // A caption bar of a fixed size with no minimise or maximise box; its close box cancels as Esc
+        // does.
+        for (const Qt::WindowType without : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(dialog.windowFlags() & without) << without;
+        for (const Qt::WindowType with : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowCloseButtonHint})
+            EXPECT_TRUE(dialog.windowFlags() & with) << with;
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
         QTRY_COMPARE_WITH_TIMEOUT(textOf(dialog, PreviewStatusLabel), Playing, 30000);
         QElapsedTimer playing;
         playing.start();

@@ -2,6 +2,7 @@
 
 #include "xaudio/lib/ThreadPriority.h"
 #include <future>
+#include <string>
 #include <limits>
 
 namespace {
@@ -12,6 +13,13 @@ void fit32(unsigned long long& offset, unsigned long long& range)
         offset >>= 1;
         range >>= 1;
     }
+}
+
+// "What: reason." with one full stop, also where the reason is a sentence of its own.
+std::string because(const std::string& what, const std::string& reason)
+{
+    const bool ended = !reason.empty() && reason.back() == '.';
+    return what + ": " + reason + (ended ? "" : ".");
 }
 } // namespace
 
@@ -176,7 +184,7 @@ void Player::openInput(const std::string& path)
     std::string error;
     input_ = MpegInput::open(path, error);
     if (!input_) {
-        notifyError("Cannot open \"" + path + "\": " + error + ".");
+        notifyError(because("Cannot open \"" + path + "\"", error));
         return;
     }
     inputPath_ = path;
@@ -221,7 +229,7 @@ void Player::openOutput(const std::string& name, unsigned flags)
     outputTakesTags_ = !(flags & XA_OUTPUT_NO_TAGS);
     if (!output_) {
         leavePlaying();
-        notifyError("Cannot open the output: " + error + ".");
+        notifyError(because("Cannot open the output", error));
     } else if (state_ == XA_PLAYER_PLAYING && !output_->setFormat(input_->rate(), input_->channels(), error)) {
         outputFailed(error);
     } else if (state_ == XA_PLAYER_PLAYING && outputTakesTags_) {
@@ -234,7 +242,7 @@ void Player::closeOutput()
     leavePlaying();
     std::string error;
     if (output_ && !output_->close(error))
-        notifyError("Cannot finish the output: " + error + ".");
+        notifyError(because("Cannot finish the output", error));
     output_.reset();
     outputOpenFailed_ = false;
     notifyState(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED);
@@ -266,7 +274,7 @@ bool Player::ensureOutput()
     output_ = openPcmOutput("", error); // the default output
     defaultOutput_ = output_ != nullptr;
     if (!output_)
-        notifyError("Cannot open the output: " + error + ".");
+        notifyError(because("Cannot open the output", error));
     return output_ != nullptr;
 }
 
@@ -290,7 +298,7 @@ void Player::decodeFrame()
     case MpegInput::Result::End: endOfInput(); break;
     case MpegInput::Result::Error:
         // What was decoded stays; the input ends here, so that whoever waits for its end isn't left waiting.
-        notifyError("Cannot decode \"" + inputPath_ + "\": " + error + ".");
+        notifyError(because("Cannot decode \"" + inputPath_ + "\"", error));
         endOfInput();
         break;
     }
@@ -300,7 +308,7 @@ void Player::endOfInput()
 {
     std::string error;
     if (!output_->finishInput(error))
-        notifyError("Cannot finish the output: " + error + ".");
+        notifyError(because("Cannot finish the output", error));
     notifyPosition(input_->fileBytes(), input_->fileBytes());
     notifyTimecode(input_->centiseconds());
     notifyDecoded();
@@ -310,7 +318,7 @@ void Player::endOfInput()
 
 void Player::outputFailed(const std::string& error)
 {
-    notifyError("The output failed: " + error + ".");
+    notifyError(because("The output failed", error));
     leavePlaying();
 }
 
