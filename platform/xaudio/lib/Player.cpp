@@ -3,6 +3,7 @@
 #include "xaudio/lib/ThreadPriority.h"
 #include <cstdio>
 #include <future>
+#include <string>
 #include <limits>
 
 namespace {
@@ -26,6 +27,13 @@ std::string playTime(unsigned long long centiseconds)
     else
         std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", seconds / 60, seconds % 60, centiseconds % 100);
     return text;
+}
+
+// "What: reason." with one full stop, also where the reason is a sentence of its own.
+std::string because(const std::string& what, const std::string& reason)
+{
+    const bool ended = !reason.empty() && reason.back() == '.';
+    return what + ": " + reason + (ended ? "" : ".");
 }
 } // namespace
 
@@ -192,7 +200,7 @@ void Player::openInput(const std::string& path)
     std::string error;
     input_ = MpegInput::open(path, error);
     if (!input_) {
-        notifyError("Cannot open \"" + path + "\": " + error + ".");
+        notifyError(because("Cannot open \"" + path + "\"", error));
         return;
     }
     inputPath_ = path;
@@ -238,7 +246,7 @@ void Player::openOutput(const std::string& name, unsigned flags)
     outputWholeOnly_ = (flags & XA_OUTPUT_WHOLE_ONLY) != 0;
     if (!output_) {
         leavePlaying();
-        notifyError("Cannot open the output: " + error + ".");
+        notifyError(because("Cannot open the output", error));
     } else if (state_ == XA_PLAYER_PLAYING && !output_->setFormat(input_->rate(), input_->channels(), error)) {
         outputFailed(error);
     } else if (state_ == XA_PLAYER_PLAYING && outputTakesTags_) {
@@ -251,7 +259,7 @@ void Player::closeOutput()
     leavePlaying();
     std::string error;
     if (output_ && !output_->close(error))
-        notifyError("Cannot finish the output: " + error + ".");
+        notifyError(because("Cannot finish the output", error));
     output_.reset();
     outputOpenFailed_ = false;
     notifyState(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED);
@@ -283,7 +291,7 @@ bool Player::ensureOutput()
     output_ = openPcmOutput("", error); // the default output
     defaultOutput_ = output_ != nullptr;
     if (!output_)
-        notifyError("Cannot open the output: " + error + ".");
+        notifyError(because("Cannot open the output", error));
     return output_ != nullptr;
 }
 
@@ -310,8 +318,7 @@ void Player::decodeFrame()
         // whoever waits for its end isn't left waiting. The text tells how far the decoding got.
         if (outputWholeOnly_)
             output_->abandonInput();
-        notifyError("Cannot decode \"" + inputPath_ + "\" after " + playTime(input_->centiseconds()) + ": " + error
-                    + ".");
+        notifyError(because("Cannot decode \"" + inputPath_ + "\" after " + playTime(input_->centiseconds()), error));
         endOfInput();
         break;
     }
@@ -321,7 +328,7 @@ void Player::endOfInput()
 {
     std::string error;
     if (!output_->finishInput(error))
-        notifyError("Cannot finish the output: " + error + ".");
+        notifyError(because("Cannot finish the output", error));
     notifyPosition(input_->fileBytes(), input_->fileBytes());
     notifyTimecode(input_->centiseconds());
     notifyDecoded();
@@ -331,7 +338,7 @@ void Player::endOfInput()
 
 void Player::outputFailed(const std::string& error)
 {
-    notifyError("The output failed: " + error + ".");
+    notifyError(because("The output failed", error));
     leavePlaying();
 }
 
