@@ -3,8 +3,8 @@
 #include "xaudio/lib/ThreadPriority.h"
 #include <cstdio>
 #include <future>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace {
 // Positions are told in bytes of the input; files past 4 GiB are scaled to fit 32 bits.
