@@ -30,7 +30,7 @@ public:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
     }
 
-    QString filePath(const QString& name) const { return folder_.filePath(name); }
+    QString FilePath(const QString& name) const { return folder_.filePath(name); }
 
 private:
     QApplication application_;

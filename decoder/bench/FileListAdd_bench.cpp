@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kFiles; ++i) {
         const QString source = QStringLiteral(MPEG_CORPUS_DIR "/")
                              + QString::fromLatin1(kStreams[i % std::size(kStreams)]);
-        const QString path = bench.filePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
+        const QString path = bench.FilePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         QFile in(source);
         QFile out(path);
         if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kRows; ++i) {
         const QString source = QStringLiteral(MPEG_CORPUS_DIR "/")
                              + QString::fromLatin1(kStreams[i % std::size(kStreams)]);
-        const QString path = bench.filePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
+        const QString path = bench.FilePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         if (!QFile::copy(source, path)) {
             std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(source), qPrintable(path));
             return 1;
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         paths << path;
         playList += path.toUtf8() + '\n';
     }
-    const QString m3u = bench.filePath(QStringLiteral("all.m3u"));
+    const QString m3u = bench.FilePath(QStringLiteral("all.m3u"));
     QFile list(m3u);
     if (!list.open(QIODevice::WriteOnly) || list.write(playList) != playList.size())
         return 1;

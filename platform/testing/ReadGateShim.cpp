@@ -204,7 +204,7 @@ ssize_t read(int fd, void* buffer, size_t count)
     return got;
 }
 
-ssize_t __read_chk(int fd, void* buffer, size_t count, size_t /*bufferSize*/)
+ssize_t __read_chk(int fd, void* buffer, size_t count, size_t /*bufferSize*/) // NOLINT(readability-identifier-naming): the C library's name
 {
     return read(fd, buffer, count);
 }
@@ -224,7 +224,7 @@ size_t fread(void* buffer, size_t size, size_t count, FILE* stream)
     return got;
 }
 
-size_t __fread_chk(void* buffer, size_t /*bufferSize*/, size_t size, size_t count, FILE* stream)
+size_t __fread_chk(void* buffer, size_t /*bufferSize*/, size_t size, size_t count, FILE* stream) // NOLINT(readability-identifier-naming): the C library's name
 {
     return fread(buffer, size, count, stream);
 }

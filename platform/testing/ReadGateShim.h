@@ -5,6 +5,6 @@
 extern "C" {
 // Holds the reads that reach a file's offset until the test at `socketPath` grants them; `holds` has
 // a line "OFFSET PATH" for each file. The calling thread itself is never held.
-void read_gate_arm(const char* holds, const char* socketPath);
-void read_gate_disarm();
+void read_gate_arm(const char* holds, const char* socketPath); // NOLINT(readability-identifier-naming): a C interface
+void read_gate_disarm(); // NOLINT(readability-identifier-naming): a C interface
 }
