@@ -150,6 +150,8 @@ int ConversionRun::StartNextFile(int player)
     const TFileParam* writtenFrom = nullptr;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
+        // What a killed writer left of this wave file goes, whatever becomes of the file.
+        ReplacingFile::RemoveStale(NativePath(entry.WaveFile));
         View.ShowFile(entry, NextIndex + 1, RunCount);
         ConsideredCount = std::max(ConsideredCount, NextIndex + 1);
         // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
@@ -343,7 +345,7 @@ void ConversionRun::EndOfInput(Slot& slot)
     FileEnded();
 }
 
-void ConversionRun::CheckOutput(Slot& slot)
+void ConversionRun::CheckOutput(Slot& slot, const ClosedWave& closed)
 {
     const int32_t index = slot.checkIndex;
     slot.checkIndex = -1;
@@ -351,7 +353,10 @@ void ConversionRun::CheckOutput(Slot& slot)
     if (!entry || entry->State != fsConverting)
         return; // failed meanwhile, or marked by an abort
     QString failure;
-    if (const auto verified = VerifyWaveFile(entry->WaveFile, slot.checkFrames, slot.checkBlockAlign, failure)) {
+    if (!closed.failure.isEmpty()) {
+        Fail(*entry, DecoderErrorLine(*entry, closed.failure));
+    } else if (const auto verified =
+                   VerifyWaveFile(entry->WaveFile, closed, slot.checkFrames, slot.checkBlockAlign, failure)) {
         entry->State = fsDone;
         ++DoneCount;
         EntrySeconds[size_t(index)] = verified->seconds;
@@ -395,7 +400,7 @@ void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int p
     slot->blockAlign = blockAlign;
 }
 
-void ConversionRun::NotifyOutputState(int state, int player)
+void ConversionRun::NotifyOutputState(int state, int player, const ClosedWave& closed)
 {
     Slot* slot = SlotAt(player);
     if (state != XA_OUTPUT_CLOSED || !slot)
@@ -404,7 +409,7 @@ void ConversionRun::NotifyOutputState(int state, int player)
     if (slot->closesAsked > 0)
         --slot->closesAsked;
     if (slot->checkIndex >= 0) {
-        CheckOutput(*slot);
+        CheckOutput(*slot, closed);
         if (!slot->closing)
             FileEnded();
     }

@@ -9,6 +9,7 @@
 // row order, questions included, each started on a free player; an entry's report lines and its
 // end reach the report and the face in row order.
 
+#include "conversion/WaveVerification.h"
 #include "settings/BriskoComm.h"
 
 #include <QString>
@@ -105,7 +106,8 @@ public:
     void NotifyPlayerState(int state, int player = 0);
     void NotifyInputState(int state, int player = 0);
     void NotifyInputPosition(quint32 offset, quint32 range, int player = 0);
-    void NotifyOutputState(int state, int player = 0);
+    // `closed`: what the library told of the wave file it closed.
+    void NotifyOutputState(int state, int player = 0, const ClosedWave& closed = {});
     // The library could not open or decode the player's file (or create its wave file), for
     // `reason` (its words; none when it gave none).
     void NotifyError(const QString& reason = QString(), int player = 0);
@@ -167,7 +169,7 @@ private:
     // The player's file ended (done or failed); goes on unless the abort question is open.
     void FileEnded();
     void EndOfInput(Slot& slot);
-    void CheckOutput(Slot& slot);
+    void CheckOutput(Slot& slot, const ClosedWave& closed);
     // Free for the next file: not running one (a file being checked doesn't hold its player).
     static bool Busy(const Slot& slot) { return slot.running; }
     static bool Idle(const Slot& slot) { return !slot.running && slot.checkIndex < 0; }

@@ -20,9 +20,10 @@ XaudioConversionPlayer::XaudioConversionPlayer(TXaudioPlayer& player)
                                  run->NotifyInputPosition(offset, range, slot);
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player,
-                         [this](int state) {
+                         [this](int state, quint64 frames, quint32 blockAlign, quint32 sampleRate,
+                                const QString& failure) {
                              if (run)
-                                 run->NotifyOutputState(state, slot);
+                                 run->NotifyOutputState(state, slot, {frames, blockAlign, sampleRate, failure});
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player,
                          [this](const QString& reason) {

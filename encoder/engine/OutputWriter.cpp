@@ -3,11 +3,6 @@
 #include <QFile>
 #include <QtEndian>
 
-namespace {
-// How long the RIFF sizes may lag behind the stream while a file is written.
-constexpr std::chrono::seconds SizesInterval{2};
-} // namespace
-
 OutputWriter::OutputWriter(OutputForm form)
     : form_(form)
 {
@@ -20,38 +15,37 @@ bool OutputWriter::Create(const QString& path)
 
 bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t inputDataLength)
 {
-    sizesWritten_ = std::chrono::steady_clock::now();
+    refresh_.done();
     if (form_ == OutputForm::Raw)
         return true;
-    RiffChunk fmt;
-    RiffChunk fact;
+    riff::Chunk fmt;
+    riff::Chunk fact;
     std::uint8_t length[4];
     qToLittleEndian(inputDataLength, length);
-    return riff_.CreateRiff(riffChunk_, FourCC("WAVE")) && riff_.CreateChunk(fmt, FourCC("fmt "))
-        && riff_.Write(format.format.data(), format.format.size()) && riff_.Ascend(fmt)
-        && riff_.CreateChunk(fact, FourCC("fact")) && riff_.Write(length, sizeof length) && riff_.Ascend(fact)
-        && riff_.CreateChunk(dataChunk_, FourCC("data"));
+    return riff_.createForm(riffChunk_, riff::fourCC("WAVE")) && riff_.createChunk(fmt, riff::fourCC("fmt "))
+        && riff_.write(format.format.data(), format.format.size()) && riff_.ascend(fmt)
+        && riff_.createChunk(fact, riff::fourCC("fact")) && riff_.write(length, sizeof length) && riff_.ascend(fact)
+        && riff_.createChunk(dataChunk_, riff::fourCC("data"));
 }
 
 bool OutputWriter::WriteData(const std::uint8_t* data, std::size_t size)
 {
-    if (!file_.Write(data, size))
-        return false;
-    return std::chrono::steady_clock::now() - sizesWritten_ < SizesInterval || WriteSizesSoFar();
+    const bool written = form_ == OutputForm::Raw ? file_.Write(data, size) : riff_.write(data, size);
+    return written && (!refresh_.due() || WriteSizesSoFar());
 }
 
 bool OutputWriter::WriteSizesSoFar()
 {
-    sizesWritten_ = std::chrono::steady_clock::now();
+    refresh_.done();
     // A raw stream has no sizes: what is buffered goes to the file all the same.
     if (form_ == OutputForm::Raw)
         return file_.Flush();
-    return riff_.WriteSizeSoFar(dataChunk_) && riff_.WriteSizeSoFar(riffChunk_);
+    return riff_.writeSizeSoFar(dataChunk_) && riff_.writeSizeSoFar(riffChunk_);
 }
 
 bool OutputWriter::Finish()
 {
-    return form_ == OutputForm::Raw || (riff_.Ascend(dataChunk_) && riff_.Ascend(riffChunk_));
+    return form_ == OutputForm::Raw || (riff_.ascend(dataChunk_) && riff_.ascend(riffChunk_));
 }
 
 bool OutputWriter::Close()

@@ -1,21 +1,20 @@
 #pragma once
 // The output of a run: the Layer-3 stream as it is, or a RIFF wave file that carries it with
-// "fmt ", "fact" and "data" chunks.
+// "fmt ", "fact" and "data" chunks (written by riff/ChunkWriter.h, which refuses to let a size wrap).
 //
 // The file is written beside its path under a temporary name, locked, and put in place by Close
 // (see files/ReplacingFile.h): a file it replaces stays whole until the run's output is complete,
-// and a second run writing the same file at the same time can't create it. Every few seconds what
-// was written goes to the file and, in RIFF form, its sizes are brought up to date, so that even a
-// killed run leaves a mostly valid file under the temporary name.
+// and a second run writing the same file at the same time can't create it. Every two seconds what
+// was written goes to the file and, in RIFF form, its sizes are brought up to date
+// (riff/SizeRefresh.h), so that even a killed run leaves a mostly valid file under the temporary name.
 
 #include "engine/FormatRecord.h"
-#include "engine/RiffChunk.h"
-#include "engine/RiffWriter.h"
 #include "files/ReplacingFile.h"
+#include "riff/Chunk.h"
+#include "riff/ChunkWriter.h"
+#include "riff/SizeRefresh.h"
 
 #include <QString>
-
-#include <chrono>
 
 enum class OutputForm { Raw, RiffWave };
 
@@ -28,6 +27,7 @@ public:
     // RIFF form: "RIFF" of form "WAVE", "fmt " with the record's 32 format bytes, "fact" with the
     // input's data length, and "data" opened for the stream.
     bool WriteHeader(const FormatRecord& format, std::uint32_t inputDataLength);
+    // False when the file did not take it all, or in RIFF form when its sizes could no longer be told.
     bool WriteData(const std::uint8_t* data, std::size_t size);
     // RIFF form: leaves "data" (with its pad byte) and "RIFF", writing their sizes.
     bool Finish();
@@ -42,8 +42,8 @@ private:
 
     OutputForm form_;
     ReplacingFile file_;
-    RiffWriter riff_{file_};
-    RiffChunk riffChunk_;
-    RiffChunk dataChunk_;
-    std::chrono::steady_clock::time_point sizesWritten_;
+    riff::ChunkWriter riff_{file_};
+    riff::Chunk riffChunk_;
+    riff::Chunk dataChunk_;
+    riff::SizeRefresh refresh_;
 };

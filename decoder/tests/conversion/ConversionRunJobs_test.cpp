@@ -1,7 +1,6 @@
 // The run over several players: one file a player, entries in row order, what is told in row order.
 #include "tests/support/RunFakes.h"
 
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,40 +113,28 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     RunOptions options;
     options.verifyOutputs = true;
     options.tags = false;
-    EntryFolder& f = make(2, options);
+    EntryFolder& f = make(3, options);
     run->StartRun();
     EXPECT_EQ(players[0].calls.first(), "OutputOpen wav:" + f[0].WaveFile + " without tags");
-    // What the library wrote: a's file whole, b's short of its last frames.
-    const auto wave = [](quint32 frames) {
-        QByteArray bytes = QByteArray::fromHex("52494646") + QByteArray(4, '\0') + "WAVEfmt "
-                         + QByteArray::fromHex("10000000"
-                                               "0100"
-                                               "0200"
-                                               "44ac0000"
-                                               "10b10200"
-                                               "0400"
-                                               "1000")
-                         + "data" + QByteArray(4, '\0') + QByteArray(int(frames * 4), '\0');
-        qToLittleEndian(quint32(bytes.size() - 8), bytes.data() + 4);
-        qToLittleEndian(quint32(frames * 4), bytes.data() + 40);
-        return bytes;
-    };
-    EntryFolder::write(f[0].WaveFile, wave(1152));
-    EntryFolder::write(f[1].WaveFile, wave(1000));
-    for (int player : {0, 1}) {
+    for (int player : {0, 1, 2}) {
         run->NotifyInputState(XA_INPUT_OPENED, player);
         run->NotifyInputDecoded(1152, 4, player);
         run->NotifyPlayerState(XA_PLAYER_EOF, player);
         EXPECT_EQ(players[player].calls.last(), "OutputClose") << "closed to be looked at";
         EXPECT_EQ(files->entries[size_t(player)]->State, fsConverting) << "not done before it is checked";
     }
-    run->NotifyOutputState(XA_OUTPUT_CLOSED, 1);
+    // What the library read back of the files it closed: a's whole, b's short of its last frames;
+    // c's failed its check and was not put in place.
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 1, {1000, 4, 44100, {}});
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_TRUE(report.lines.isEmpty()) << "b's line waits for a";
-    run->NotifyOutputState(XA_OUTPUT_CLOSED, 0);
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 2, {0, 0, 0, "Cannot finish the output: it failed its check."});
+    EXPECT_EQ(f[2].State, fsError);
+    run->NotifyOutputState(XA_OUTPUT_CLOSED, 0, {1152, 4, 44100, {}});
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_EQ(report.lines,
-              QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!"}));
+              QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!",
+                           "decoder error : " + f[2].FullPath + " (Cannot finish the output: it failed its check)"}));
     EXPECT_DOUBLE_EQ(run->GetSecondsWritten(), 1152.0 / 44100);
     EXPECT_EQ(run->GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);

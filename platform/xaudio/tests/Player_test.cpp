@@ -179,7 +179,8 @@ TEST(Player, StopAndDeleteMidFileLeaveValidPartialWave)
             if (stop) {
                 harness.send(XA_MSG_STOP);
                 ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
-                EXPECT_TRUE(waveHeader(wav).valid) << "stopped, the output still open";
+                EXPECT_TRUE(waveHeader(wav + ".part").valid) << "stopped, the output still open";
+                EXPECT_FALSE(std::filesystem::exists(wav)) << "in place before its output closed";
             }
         } // the player is deleted, its output still open
         const auto header = waveHeader(wav);
@@ -281,7 +282,9 @@ TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
         harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_INPUT_TIMECODE && n.n.seconds == 10; }));
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
-    const size_t half = waveHeader(wav).dataBytes;
+    // Until its output closes, the file is valid under its temporary name.
+    const std::string partial = wav + ".part";
+    const size_t half = waveHeader(partial).dataBytes;
     EXPECT_NEAR(static_cast<double>(half), 10 * 44100 * 4, 44100 * 4 * 0.1);
     // At the end Play does nothing; after a seek to the start it plays all of it again.
     harness.clear();
@@ -290,7 +293,7 @@ TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
     EXPECT_EQ(harness.notices(XA_NOTIFY_PLAYER_STATE).size(), 2u); // playing, end
-    EXPECT_NEAR(static_cast<double>(waveHeader(wav).dataBytes - half), 20 * 44100 * 4, 44100 * 4 * 0.1);
+    EXPECT_NEAR(static_cast<double>(waveHeader(partial).dataBytes - half), 20 * 44100 * 4, 44100 * 4 * 0.1);
 }
 
 TEST(Player, PriorityBelowNormalLowersTheDecodingThread)
