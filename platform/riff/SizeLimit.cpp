@@ -8,7 +8,7 @@ namespace riff {
 std::uint64_t sizeFieldLimit()
 {
     constexpr std::uint64_t Largest = std::numeric_limits<std::uint32_t>::max() - 1;
-    const char* lowered = std::getenv("RIFF_SIZE_LIMIT_FOR_TESTS");
+    const char* lowered = std::getenv(SizeLimitVariable);
     if (!lowered || !*lowered)
         return Largest;
     char* end = nullptr;

@@ -10,6 +10,9 @@
 
 namespace riff {
 
+// The environment variable through which tests lower the limit.
+inline constexpr const char* SizeLimitVariable = "RIFF_SIZE_LIMIT_FOR_TESTS";
+
 // The largest value a 32-bit size field is given (below 0xffffffff, which "RF64" reserves).
 std::uint64_t sizeFieldLimit();
 

@@ -90,6 +90,11 @@ TEST(Player, ConversionTellsOpenedPlayingPositionsEndAndClosed)
     EXPECT_EQ(indexOf(all, XA_NOTIFY_INPUT_DECODED, 0), ended - 1);
     EXPECT_EQ(decoded[0].n.block, 4u);
     EXPECT_EQ(decoded[0].n.samples * decoded[0].n.block, readFile(wav).size() - 44);
+    // The closed file is told as it was checked: all of it, in place.
+    EXPECT_EQ(all[closed].n.samples, decoded[0].n.samples);
+    EXPECT_EQ(all[closed].n.block, 4u);
+    EXPECT_EQ(all[closed].n.frequency, 44100u);
+    EXPECT_EQ(all[closed].n.text, nullptr);
 
     const auto parameters = harness.notices(XA_NOTIFY_STREAM_PARAMETERS);
     ASSERT_EQ(parameters.size(), 1u);
