@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails (EFBIG) and is reported like a full disk, rather than
+    // ending the program with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     // "--info" prints and ends before any window, or display, is needed.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
