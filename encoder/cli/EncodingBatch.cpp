@@ -7,9 +7,14 @@
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
 
+#include "files/ReplacingFile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 
 // One job: an engine with its worker, and what the engine tells about the input it encodes.
 class EncodingJob : public EncoderMessageSink, public EncoderProgressBar, public EncoderNotificationTarget {
@@ -65,6 +70,34 @@ public:
     CLayer3Encoder engine; // last: it goes first, serving its worker's messages while it ends
 };
 
+namespace {
+
+std::string NativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// One file under both names: the same device and inode, links followed.
+bool SameFile(const QString& a, const QString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(a), NativePath(b), error);
+}
+
+// What tells two output names apart before either exists: the path with its links followed, as
+// far as it exists.
+QString OutputKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty())
+        return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+} // namespace
+
 bool IsdnPresetOffered(CLayer3Encoder& engine)
 {
     return engine.EditionIndex() >= 2;
@@ -109,22 +142,32 @@ void EncodingBatch::Cancel()
 void EncodingBatch::StartInputs()
 {
     for (const auto& job : jobs_) {
-        while (!job->input && !cancelled_ && next_ < inputs_.size()) {
-            Input& input = inputs_[next_];
-            // Two runs never write one file at once: the later waits, then replaces it.
-            if (OutputInUse(input.output))
-                return;
-            ++next_;
-            StartOn(*job, input);
-        }
+        while (!job->input && !cancelled_ && next_ < inputs_.size())
+            StartOn(*job, inputs_[next_++]);
     }
 }
 
-bool EncodingBatch::OutputInUse(const QString& output) const
+bool EncodingBatch::OutputRefused(const Input& input)
 {
-    return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& job) {
-        return job->input && QFileInfo(job->input->output).absoluteFilePath() == QFileInfo(output).absoluteFilePath();
-    });
+    const QString key = OutputKey(input.output);
+    for (const Input& other : inputs_) {
+        if (&other == &input)
+            continue; // its own input is the engine's to refuse
+        if (other.wrote && (OutputKey(other.output) == key || SameFile(other.output, input.output))) {
+            Say(input, QStringLiteral("%1 is the output of %2 in this run and is not replaced.")
+                           .arg(input.output, other.path));
+            return true;
+        }
+        if (SameFile(other.path, input.output)) {
+            Say(input, QStringLiteral("%1 is an input of this run and is not replaced.").arg(input.output));
+            return true;
+        }
+    }
+    if (ReplacingFile::InUse(NativePath(input.output))) {
+        Say(input, QStringLiteral("%1 is being written by another run.").arg(input.output));
+        return true;
+    }
+    return false;
 }
 
 bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
@@ -132,9 +175,13 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     job.Take(input);
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
+    // What a killed run left of the output goes, whatever becomes of this input.
+    ReplacingFile::RemoveStale(NativePath(input.output));
     std::optional<int> index;
     if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);
+    if (index && OutputRefused(input))
+        index.reset();
     // Nobody has seen a default name before the run: it never replaces a file unasked (the file
     // might be the very original that the input was made from).
     const QFileInfo existing(input.output);
@@ -152,6 +199,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
                                 engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream")));
         if (engine.StartEncoding()) {
             input.outcome = Outcome::Running;
+            input.wrote = true;
             return true;
         }
     }

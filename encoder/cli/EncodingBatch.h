@@ -1,6 +1,10 @@
 #pragma once
 // `orvello --encode FILE...`: the inputs encoded up to `jobs` at once, each job with its own engine
 // and worker, in the order given; one progress line for the whole batch. Main thread only.
+//
+// A batch never replaces what it has written itself, nor any of its inputs: an input whose output
+// is the output of an earlier input of the batch, or another of its inputs (the same file, also
+// through a link), fails with a message. So does one whose output another run is writing.
 
 #include <QEventLoop>
 #include <QString>
@@ -57,6 +61,7 @@ private:
         qint64 weight = 1; // its share of the progress line: its size
         Outcome outcome = Outcome::Pending;
         bool messageShown = false;
+        bool wrote = false; // its run started writing its output
     };
 
     // Starts the next inputs on the idle jobs.
@@ -64,7 +69,8 @@ private:
     // Sets the job's engine up for the input and starts its run; false when the input failed.
     bool StartOn(EncodingJob& job, Input& input);
     std::optional<int> ChooseFormat(EncodingJob& job, Input& input);
-    bool OutputInUse(const QString& output) const;
+    // Why the input's output may not be written, said; false when it may.
+    bool OutputRefused(const Input& input);
     void JobEnded(EncodingJob& job);
     void ShowProgress();
     void Say(const Input& input, const QString& text);
