@@ -16,18 +16,9 @@ brisko=${1:-$top/build/bin/brisko}
 rounds=${ROUNDS:-3}
 count=${FILES:-100}
 jobs=${JOBS:-$(nproc)}
-for tool in sox lame ffmpeg mpg123 xargs /usr/bin/time "$brisko"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-
-if [ -n "${WORK:-}" ]; then
-  mkdir -p "$WORK"
-  work=$(mktemp -d "$WORK/batch-bench.XXXXXX")
-else
-  work=$(mktemp -d)
-fi
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work
+source "$top/decoder/bench/bench-setup.sh"
+need_tools sox lame ffmpeg mpg123 xargs /usr/bin/time "$brisko"
+make_work_folder batch-bench
 src=$work/src
 mkdir -p "$src" "$work/make"
 

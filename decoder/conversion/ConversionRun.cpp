@@ -5,13 +5,12 @@
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
+#include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -20,30 +19,6 @@ bool FileExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
-}
-
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// Decoding a file onto itself would destroy it while it is read: the same file also through a
-// symbolic or a hard link.
-bool IsSameFile(const QString& a, const QString& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(NativePath(a), NativePath(b), error);
-}
-
-// What tells two wave paths of a run apart: the path with its links followed, as far as it exists.
-QString WaveFileKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString file = info.canonicalFilePath();
-    if (!file.isEmpty())
-        return file;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
 }
 
 // Library calls whose failure changes nothing for the run (closing down, pausing).
@@ -151,18 +126,19 @@ int ConversionRun::StartNextFile(int player)
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
         // What a killed writer left of this wave file goes, whatever becomes of the file.
-        ReplacingFile::RemoveStale(NativePath(entry.WaveFile));
+        ReplacingFile::RemoveStale(files::nativePath(entry.WaveFile));
         View.ShowFile(entry, NextIndex + 1, RunCount);
         ConsideredCount = std::max(ConsideredCount, NextIndex + 1);
         // Whatever the overwrite rule, a run never writes over a wave file it has written itself.
-        const auto written = WrittenWaves.find(WaveFileKey(entry.WaveFile));
+        const auto written = WrittenWaves.find(files::pathKey(entry.WaveFile));
         if (written != WrittenWaves.end()) {
             writtenFrom = written->second;
             break;
         }
         if (!FileExists(entry.WaveFile))
             break;
-        if (IsSameFile(entry.WaveFile, entry.FullPath)) {
+        // Decoding a file onto itself would destroy it while it is read (also through a link).
+        if (files::sameFile(entry.WaveFile, entry.FullPath)) {
             ownSource = true;
             break;
         }
@@ -200,7 +176,7 @@ int ConversionRun::StartNextFile(int player)
             slot.player->InputOpen(entry.FullPath);
             if (Options.playAtOnce)
                 slot.player->Play();
-            WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
+            WrittenWaves.emplace(files::pathKey(entry.WaveFile), &entry);
             entry.State = fsConverting;
             slot.index = NextIndex;
             slot.running = true;
@@ -232,7 +208,7 @@ bool ConversionRun::CanWriteFile(const QString& path)
 {
     // Another writer of this wave file (a second run, say) holds it until it has closed it; so
     // does another program that has it locked.
-    if (ReplacingFile::InUse(NativePath(path)))
+    if (ReplacingFile::InUse(files::nativePath(path)))
         return false;
     const QFileInfo info(path);
     if (!info.exists())

@@ -7,14 +7,12 @@
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
 
+#include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <filesystem>
 
 // One job: an engine with its worker, and what the engine tells about the input it encodes.
 class EncodingJob : public EncoderMessageSink, public EncoderProgressBar, public EncoderNotificationTarget {
@@ -70,34 +68,6 @@ public:
     CLayer3Encoder engine; // last: it goes first, serving its worker's messages while it ends
 };
 
-namespace {
-
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// One file under both names: the same device and inode, links followed.
-bool SameFile(const QString& a, const QString& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(NativePath(a), NativePath(b), error);
-}
-
-// What tells two output names apart before either exists: the path with its links followed, as
-// far as it exists.
-QString OutputKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString file = info.canonicalFilePath();
-    if (!file.isEmpty())
-        return file;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
-}
-
-} // namespace
-
 bool IsdnPresetOffered(CLayer3Encoder& engine)
 {
     return engine.EditionIndex() >= 2;
@@ -149,21 +119,21 @@ void EncodingBatch::StartInputs()
 
 bool EncodingBatch::OutputRefused(const Input& input)
 {
-    const QString key = OutputKey(input.output);
+    const QString key = files::pathKey(input.output);
     for (const Input& other : inputs_) {
         if (&other == &input)
             continue; // its own input is the engine's to refuse
-        if (other.wrote && (OutputKey(other.output) == key || SameFile(other.output, input.output))) {
+        if (other.wrote && (files::pathKey(other.output) == key || files::sameFile(other.output, input.output))) {
             Say(input, QStringLiteral("%1 is the output of %2 in this run and is not replaced.")
                            .arg(input.output, other.path));
             return true;
         }
-        if (SameFile(other.path, input.output)) {
+        if (files::sameFile(other.path, input.output)) {
             Say(input, QStringLiteral("%1 is an input of this run and is not replaced.").arg(input.output));
             return true;
         }
     }
-    if (ReplacingFile::InUse(NativePath(input.output))) {
+    if (ReplacingFile::InUse(files::nativePath(input.output))) {
         Say(input, QStringLiteral("%1 is being written by another run.").arg(input.output));
         return true;
     }
@@ -176,7 +146,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
     // What a killed run left of the output goes, whatever becomes of this input.
-    ReplacingFile::RemoveStale(NativePath(input.output));
+    ReplacingFile::RemoveStale(files::nativePath(input.output));
     std::optional<int> index;
     if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);

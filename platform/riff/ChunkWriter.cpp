@@ -92,6 +92,7 @@ bool ChunkWriter::writeHeader(Chunk& chunk, std::uint32_t id)
 
 bool ChunkWriter::createForm(Chunk& form, std::uint32_t formType, Form kind)
 {
+    reset();
     kind_ = kind;
     unsigned char type[4];
     putLittleEndian(type, formType, 0, 4);

@@ -25,7 +25,7 @@ public:
     // For the next file the output file starts: forgets the form and the failure.
     void reset();
 
-    // Starts the file with its form of `formType` ("WAVE").
+    // Starts the file with its form of `formType` ("WAVE"), forgetting the last file's form and failure.
     bool createForm(Chunk& form, std::uint32_t formType, Form kind = Form::Riff);
     bool createChunk(Chunk& chunk, std::uint32_t id);
     bool write(const void* data, std::size_t size);

@@ -12,7 +12,7 @@ namespace riff {
 
 std::optional<std::size_t> BytesSource::readAt(std::uint64_t offset, void* into, std::size_t size)
 {
-    if (offset >= bytes_.size())
+    if (offset >= bytes_.size() || size == 0)
         return 0;
     const std::size_t count = std::min<std::uint64_t>(size, bytes_.size() - offset);
     std::memcpy(into, bytes_.data() + offset, count);

@@ -23,13 +23,18 @@ std::string readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-TEST(ChunkWriter, LeavingAChunkPadsItAndFixesItsSize)
-{
+class ChunkWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(file.Open(path.toStdString()), ReplacingFile::Opened::Yes); }
+
     QTemporaryDir dir;
     const QString path = dir.filePath("out.wav");
     ReplacingFile file;
-    ASSERT_EQ(file.Open(path.toStdString()), ReplacingFile::Opened::Yes);
-    riff::ChunkWriter writer(file);
+    riff::ChunkWriter writer{file};
+};
+
+TEST_F(ChunkWriterTest, LeavingAChunkPadsItAndFixesItsSize)
+{
     riff::Chunk form, fmt, data;
     ASSERT_TRUE(writer.createForm(form, riff::fourCC("WAVE")));
     ASSERT_TRUE(writer.createChunk(fmt, riff::fourCC("fmt ")) && writer.write(pcmFormat(1, 8000).data(), 16)
@@ -44,13 +49,9 @@ TEST(ChunkWriter, LeavingAChunkPadsItAndFixesItsSize)
 }
 
 // With a plain file's limit lowered to 100 bytes: the file may hold 108.
-TEST(ChunkWriter, APlainFormRefusesToGrowPastWhatItsSizesCanTell)
+TEST_F(ChunkWriterTest, APlainFormRefusesToGrowPastWhatItsSizesCanTell)
 {
     const LoweredSizeLimit limit(100);
-    QTemporaryDir dir;
-    ReplacingFile file;
-    ASSERT_EQ(file.Open(dir.filePath("out.wav").toStdString()), ReplacingFile::Opened::Yes);
-    riff::ChunkWriter writer(file);
     riff::Chunk form, data;
     ASSERT_TRUE(writer.createForm(form, riff::fourCC("WAVE")) && writer.createChunk(data, riff::fourCC("data")));
     const std::string bytes(200, 'x');
@@ -63,14 +64,9 @@ TEST(ChunkWriter, APlainFormRefusesToGrowPastWhatItsSizesCanTell)
     EXPECT_FALSE(writer.ascend(data)) << "refused from then on";
 }
 
-TEST(ChunkWriter, AnRf64FormKeepsItsSizesInItsDs64Chunk)
+TEST_F(ChunkWriterTest, AnRf64FormKeepsItsSizesInItsDs64Chunk)
 {
     const LoweredSizeLimit limit(100);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.wav");
-    ReplacingFile file;
-    ASSERT_EQ(file.Open(path.toStdString()), ReplacingFile::Opened::Yes);
-    riff::ChunkWriter writer(file);
     riff::Chunk form, fmt, data;
     ASSERT_TRUE(writer.createForm(form, riff::fourCC("WAVE"), riff::Form::Rf64));
     ASSERT_TRUE(writer.createChunk(fmt, riff::fourCC("fmt ")) && writer.write(pcmFormat(2, 8000).data(), 16)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -52,22 +53,40 @@ double durationBy(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput().trimmed().toDouble();
 }
 
+class WaveWriterTest : public ::testing::Test {
+protected:
+    // Starts the writer of 16-bit stereo on `name`, which holds "the old file" until then.
+    void start(const QString& name)
+    {
+        path = dir.filePath(name);
+        writeFile(path, "the old file");
+        std::string error;
+        ASSERT_TRUE(writer.open(path.toStdString(), error)) << error;
+        writer.setFormat(Rate, 2);
+    }
+    void expectOldFileKept() const
+    {
+        EXPECT_EQ(readAll(path), "the old file");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()})
+            << "a temporary file is left";
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    riff::WaveWriter writer;
+};
+
 // With a plain file's sizes held to 1,000,000 bytes: a file expected to stay well below keeps the
 // 44-byte header; one that may come near gets the "RF64" form. Either way sox and ffprobe read it
 // in full.
-TEST(WaveWriter, TheFormFollowsTheExpectedLengthAndOtherProgramsReadEitherInFull)
+TEST_F(WaveWriterTest, TheFormFollowsTheExpectedLengthAndOtherProgramsReadEitherInFull)
 {
     const LoweredSizeLimit limit(1'000'000);
-    QTemporaryDir dir;
     const std::string samples = samplesOf(3 * Second);
     for (const std::uint64_t expected : {std::uint64_t(3 * Second), std::uint64_t(950'000)}) {
         const bool large = expected > 900'000;
         SCOPED_TRACE(large ? "RF64" : "RIFF");
-        const QString path = dir.filePath(large ? "large.wav" : "small.wav");
-        riff::WaveWriter writer;
-        std::string error;
-        ASSERT_TRUE(writer.open(path.toStdString(), error)) << error;
-        writer.setFormat(Rate, 2);
+        start(large ? "large.wav" : "small.wav");
         writer.expectDataBytes(expected);
         writer.setTrailer("LIST" + std::string("\x04\0\0\0INFO", 8));
         ASSERT_TRUE(writer.write(samples.data(), samples.size()));
@@ -88,16 +107,10 @@ TEST(WaveWriter, TheFormFollowsTheExpectedLengthAndOtherProgramsReadEitherInFull
     }
 }
 
-TEST(WaveWriter, AFileThatOutgrowsItsFormFailsAndTheOldFileStays)
+TEST_F(WaveWriterTest, AFileThatOutgrowsItsFormFailsAndTheOldFileStays)
 {
     const LoweredSizeLimit limit(200'000);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("song.wav");
-    writeFile(path, "the old file");
-    riff::WaveWriter writer;
-    std::string error;
-    ASSERT_TRUE(writer.open(path.toStdString(), error)) << error;
-    writer.setFormat(Rate, 2);
+    start("song.wav");
     writer.expectDataBytes(Second); // short of the truth
     const std::string samples = samplesOf(Second);
     bool written = true;
@@ -106,12 +119,11 @@ TEST(WaveWriter, AFileThatOutgrowsItsFormFailsAndTheOldFileStays)
     EXPECT_FALSE(written) << "grew past its sizes";
     EXPECT_FALSE(writer.close());
     EXPECT_EQ(writer.failure(), "cannot write \"" + path.toStdString() + "\": File too large");
-    EXPECT_EQ(readAll(path), "the old file");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.wav"}) << "a temporary file is left";
+    expectOldFileKept();
 }
 
 // What the writer reads back before putting the file in place is what it holds on disk.
-TEST(WaveWriter, AFileThatDoesNotHoldWhatWasWrittenReplacesNothing)
+TEST_F(WaveWriterTest, AFileThatDoesNotHoldWhatWasWrittenReplacesNothing)
 {
     struct Case {
         const char* what;
@@ -126,13 +138,7 @@ TEST(WaveWriter, AFileThatDoesNotHoldWhatWasWrittenReplacesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("song.wav");
-        writeFile(path, "the old file");
-        riff::WaveWriter writer;
-        std::string error;
-        ASSERT_TRUE(writer.open(path.toStdString(), error)) << error;
-        writer.setFormat(Rate, 2);
+        start("song.wav");
         const std::string samples = samplesOf(Second);
         ASSERT_TRUE(writer.write(samples.data(), samples.size()) && writer.updateHeader());
         const int fd = ::open(ReplacingFile::TemporaryPath(path.toStdString()).c_str(), O_WRONLY);
@@ -141,8 +147,7 @@ TEST(WaveWriter, AFileThatDoesNotHoldWhatWasWrittenReplacesNothing)
         ::close(fd);
         EXPECT_FALSE(writer.close());
         EXPECT_EQ(writer.failure(), "\"" + path.toStdString() + "\" " + c.found);
-        EXPECT_EQ(readAll(path), "the old file");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.wav"});
+        expectOldFileKept();
     }
 }
 
