@@ -28,7 +28,6 @@ void put32(unsigned char* p, std::uint32_t v)
 
 bool WaveWriter::open(const std::string& path, std::string& error)
 {
-    file_.Discard();
     path_ = path;
     rate_ = 44100;
     channels_ = 2;
