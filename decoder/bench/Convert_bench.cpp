@@ -158,8 +158,8 @@ double CommandLineRun(const QStringList& files)
     std::ostringstream discarded;
     int status = 0;
     const double seconds = TimeOf([&] {
-        status = RunConvertCommand(QStringList{"--convert", "--jobs", "1", "--overwrite"} + files, discarded, nullptr,
-                                   false);
+        status = RunConvertCommand(QStringList{"--convert", "--jobs", "1", "--overwrite"} + files, discarded, discarded,
+                                   nullptr, false);
     });
     if (status != 0)
         Fail("the command line's run failed");

@@ -69,6 +69,10 @@ void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count)
     const int percent = entry.State == fsDone ? 100 : percents.value(&entry, 0);
     if (const auto position = positions.find(&entry); position != positions.end())
         progress.FileEnded(*position, entry.State == fsDone);
+    if (onSettled)
+        onSettled(entry, number - 1);
+    if (quiet)
+        return;
     ClearProgress();
     out << Local(QStringLiteral("File %1 of %2. %3% %4 -> %5: %6")
                      .arg(number)
@@ -81,7 +85,7 @@ void ConsoleView::EntrySettled(const TFileParam& entry, int number, int count)
 
 void ConsoleView::DrawProgress(bool force)
 {
-    if (!live || positions.isEmpty())
+    if (!live || quiet || positions.isEmpty())
         return;
     // Redrawn at most ten times a second; the files' ends are drawn at once.
     const qint64 now = clock.elapsed();

@@ -42,6 +42,10 @@ public:
     void EndProgress();
     // Called when the run is over (also synchronously from StartRun).
     std::function<void()> onRunOver;
+    // Called as each entry's line would be printed, with its position in the run (from 0).
+    std::function<void(const TFileParam& entry, int index)> onSettled;
+    // No line for each file and no progress line (--quiet); questions are still asked.
+    bool quiet = false;
 
 private:
     void DrawProgress(bool force);

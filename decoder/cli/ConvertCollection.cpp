@@ -34,7 +34,8 @@ ConvertCollection CollectInputs(const QStringList& inputs)
                 note(file.path, file.subfolder.isNull() ? QStringLiteral("") : file.subfolder);
                 paths << file.path;
             }
-            collection.failures << scan.failures;
+            for (const QString& line : scan.failures)
+                collection.failures.push_back({input, line, int32_t(collection.entries.size())});
             continue;
         }
         if (!IsPlayListFile(path)) {
@@ -43,9 +44,9 @@ ConvertCollection CollectInputs(const QStringList& inputs)
             continue;
         }
         try {
-            LoadPlayList(path, paths);
+            paths << PlayListMpegEntries(path);
         } catch (const PlayListOpenError& error) {
-            collection.failures << QString::fromUtf8(error.what());
+            collection.failures.push_back({input, QString::fromUtf8(error.what()), int32_t(collection.entries.size())});
         }
     }
     TMPEGAudio reader;
@@ -57,16 +58,16 @@ ConvertCollection CollectInputs(const QStringList& inputs)
         try {
             TFileParam entry = ReadFileEntry(reader, path);
             if (entry.Status == 3) {
-                collection.failures << (QFileInfo::exists(path) ? "Not MPEG audio, left out: "
-                                                                : "No such file, left out: ")
-                                           + path;
+                collection.failures.push_back(
+                    {path, (QFileInfo::exists(path) ? "Not MPEG audio, left out: " : "No such file, left out: ") + path,
+                     int32_t(collection.entries.size())});
             } else {
                 listed.insert(key);
                 collection.entries.push_back(std::make_unique<TFileParam>(std::move(entry)));
                 collection.subfolders << subfolderOf.value(key);
             }
         } catch (const std::exception&) {
-            collection.failures << ReadErrorLine(path);
+            collection.failures.push_back({path, ReadErrorLine(path), int32_t(collection.entries.size())});
         }
     }
     return collection;
@@ -82,7 +83,8 @@ void MirrorFolderTrees(ConvertCollection& collection, std::vector<TFileParam*>& 
         entry->WaveFile = target + ChangeFileExt(entry->FileName, QStringLiteral(".WAV"));
         if (QDir().mkpath(target))
             return false;
-        collection.failures << "Can't create the folder '" + target + "', left out: " + entry->FullPath;
+        collection.failures.push_back(
+            {entry->FullPath, "Can't create the folder '" + target + "', left out: " + entry->FullPath, entry->Index});
         return true;
     });
 }

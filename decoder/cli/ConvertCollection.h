@@ -1,7 +1,7 @@
 #pragma once
 // What "brisko --convert" is given, gathered into entries: the files named, each playlist among them
-// replaced by what it names, each folder by the MPEG audio files under it (FolderTree.h), each file
-// read once; what isn't MPEG audio is left out and reported.
+// replaced by what it names (a missing entry is reported as a missing file is), each folder by the MPEG audio files
+// under it (FolderTree.h), each file read once; what isn't MPEG audio is left out and reported.
 
 #include "settings/BriskoComm.h"
 
@@ -9,12 +9,20 @@
 #include <memory>
 #include <vector>
 
+// An input reported and left out: the name as it came in, the report's line, and where it stood
+// among the entries (the row index of the entry it came before).
+struct LeftOut {
+    QString input;
+    QString line;
+    int32_t before = 0;
+};
+
 struct ConvertCollection {
     std::vector<std::unique_ptr<TFileParam>> entries; // in the order given, each path once
     // Beside each entry: its folder relative to the named folder it was found in, with a trailing
     // separator; null for a file named directly or through a playlist.
     QStringList subfolders;
-    QStringList failures; // a line for each input reported and left out
+    std::vector<LeftOut> failures;
 };
 
 // Linear in the number of paths: a path is compared with the earlier ones by its key (SamePath).

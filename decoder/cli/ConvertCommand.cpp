@@ -4,9 +4,11 @@
 #include "cli/ConvertCollection.h"
 #include "conversion/ConversionPlan.h"
 #include "cli/ConvertArguments.h"
+#include "cli/JsonResults.h"
 #include "app/EventWait.h"
 #include "conversion/XaudioConversionPlayer.h"
 #include "console/ArgumentNames.h"
+#include "console/NameList.h"
 #include "console/StopSignals.h"
 
 #include <QCoreApplication>
@@ -76,19 +78,34 @@ struct Players {
 
 } // namespace
 
-int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istream* terminal, bool live,
-                      const QStringList& undecodable)
+int RunConvertCommand(const QStringList& arguments, std::ostream& out, std::ostream& err, std::istream* terminal,
+                      bool live, const QStringList& undecodableArguments)
 {
     QString usageError;
-    const std::optional<ConvertOptions> options = ParseConvertArguments(arguments, usageError);
+    std::optional<ConvertOptions> options = ParseConvertArguments(arguments, usageError);
     if (!options) {
         err << "brisko: " << Local(usageError) << '\n' << Local(ConvertUsage());
         return ExitUsage;
     }
     if (options->help) {
-        err << Local(ConvertUsage());
+        out << Local(ConvertUsage());
         return 0;
     }
+    QStringList undecodable = undecodableArguments;
+    if (options->filesFrom) {
+        QString listError;
+        const std::optional<console::NameList> list = console::ReadNameList(*options->filesFrom, options->nulSeparated,
+                                                                            listError);
+        if (!list) {
+            err << "brisko: " << Local(listError) << '\n';
+            return ExitUsage;
+        }
+        options->inputs << list->names;
+        undecodable << list->undecodable;
+        if (*options->filesFrom == u"-")
+            terminal = nullptr; // standard input gave the list: it has no answers left
+    }
+    const bool toStandardOutput = options->output == QString::fromLatin1(StandardOutputPath);
 
     // Ctrl+C, a terminate or a hang-up signal ends the command alike: a question on the terminal is
     // answered No, no further file is started, and the current wave file is closed with valid sizes
@@ -106,7 +123,8 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
         (undecodable.contains(input) ? unnamed : inputs) << input;
     ConvertCollection collection = CollectInputs(inputs);
     for (const QString& input : unnamed)
-        collection.failures << console::UndecodableNameMessage(input);
+        collection.failures.push_back(
+            {input, console::UndecodableNameMessage(input), int32_t(collection.entries.size())});
     std::vector<ListRow> rows;
     for (const auto& entry : collection.entries)
         rows.push_back({entry.get(), false});
@@ -126,22 +144,38 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     AssignWaveFiles(runList, options->outputFolder.has_value(), folder);
     if (options->outputFolder)
         MirrorFolderTrees(collection, runList, folder);
+    if (options->output) {
+        if (runList.size() > 1) {
+            err << "brisko: --output names the WAV file of a single input; give --output-folder for several.\n";
+            return ExitUsage;
+        }
+        for (TFileParam* entry : runList)
+            entry->WaveFile = toStandardOutput ? *options->output : AbsolutePath(*options->output);
+    }
+
+    std::optional<JsonResults> json;
+    ErrorLines errors;
+    if (options->json)
+        json.emplace(out, errors, collection.failures);
 
     const int jobs = std::clamp(options->jobs > 0 ? options->jobs : QThread::idealThreadCount(), 1,
                                 std::max(1, int(runList.size())));
     Players players(jobs, err);
     ConsoleView view(err, terminal, options->overwrite, live);
+    view.quiet = options->quiet;
     view.SetEntries(runList);
-    ErrorLines errors;
-    bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite;
+    // Standard output is written whatever is there, and can't be read back to be checked.
+    bool overwritePrompt = options->overwrite != OverwriteRule::Overwrite && !toStandardOutput;
     RunOptions runOptions;
     runOptions.tags = options->tags;
-    runOptions.verifyOutputs = true;
+    runOptions.verifyOutputs = !toStandardOutput;
     runOptions.playAtOnce = true;
     ConversionRun run(players.list(), view, errors, overwritePrompt, runOptions);
     for (int slot = 0; slot < jobs; ++slot)
         players.players[size_t(slot)]->NotifyTo(&run, slot);
     run.SetRunList(std::move(runList));
+    if (json)
+        view.onSettled = [&](const TFileParam& entry, int index) { json->Settled(entry, run.GetEntrySeconds(index)); };
 
     bool over = false;
     view.onRunOver = [&] {
@@ -164,13 +198,19 @@ int RunConvertCommand(const QStringList& arguments, std::ostream& err, std::istr
     run.SettleRemaining();
     view.EndProgress();
 
-    for (const QString& line : collection.failures + errors.lines)
+    for (const LeftOut& failure : collection.failures)
+        err << Local(failure.line) << '\n';
+    for (const QString& line : errors.lines)
         err << Local(line) << '\n';
     const RunTally tally = TallyRun(run, int(collection.failures.size()));
-    if (tally.done > 0)
-        err << Local(WrittenLine(tally)) << '\n';
-    err << Local(SummaryLine(tally, interrupted)) << '\n';
+    if (!options->quiet) {
+        if (tally.seconds > 0) // known for the files checked, not for standard output
+            err << Local(WrittenLine(tally)) << '\n';
+        err << Local(SummaryLine(tally, interrupted)) << '\n';
+    }
     err.flush();
+    if (json)
+        json->Summary(tally, interrupted);
     if (interrupted)
         return stop.ExitStatus();
     return tally.failed > 0 ? ExitFailed : 0;
@@ -180,5 +220,6 @@ int RunConvertCommandOnConsole(int& argc, char** argv, const QStringList& argume
 {
     QCoreApplication app(argc, argv);
     std::istream* terminal = isatty(0) ? &std::cin : nullptr;
-    return RunConvertCommand(arguments, std::cerr, terminal, isatty(2), console::UndecodableArguments(argc, argv));
+    return RunConvertCommand(arguments, std::cout, std::cerr, terminal, isatty(2),
+                             console::UndecodableArguments(argc, argv));
 }

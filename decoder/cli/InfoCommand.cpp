@@ -3,6 +3,7 @@
 #include "filelist/FileEntryReader.h"
 #include "reader/Kelpie.h"
 #include "filelist/MpegInfoText.h"
+#include "console/OptionParser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,28 +13,32 @@ namespace {
 
 const QString InfoOption = QStringLiteral("--info");
 
+const char InfoUsage[] = "Usage: brisko --info [--json] [--] FILE...\n";
+
 struct InfoRequest {
     QStringList files;
     bool json = false;
+    bool help = false;
 };
 
-std::optional<InfoRequest> ParseArguments(const QStringList& arguments)
+std::optional<InfoRequest> ParseArguments(const QStringList& arguments, QString& error)
 {
-    InfoRequest request;
-    QStringList& files = request.files;
-    bool optionsEnded = false;
-    for (const QString& argument : arguments.mid(1)) {
-        if (!optionsEnded && argument == u"--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && argument == u"--json") {
-            request.json = true;
-        } else if (!optionsEnded && argument.startsWith(u'-') && argument != u"-") {
-            return std::nullopt;
-        } else {
-            files.append(argument);
-        }
+    console::OptionParser parser;
+    parser.addFlag(QStringLiteral("json"));
+    parser.addFlag(QStringLiteral("help"), 'h');
+    if (!parser.parse(arguments.mid(1))) {
+        error = parser.error();
+        return std::nullopt;
     }
-    if (files.isEmpty())
+    InfoRequest request;
+    request.help = parser.isSet(QStringLiteral("help"));
+    request.json = parser.isSet(QStringLiteral("json"));
+    request.files = parser.names();
+    if (request.files.contains(QStringLiteral("-")))
+        error = QStringLiteral("Standard input can't be read: name the file (./- for a file named -).");
+    else if (request.files.isEmpty() && !request.help)
+        error = QStringLiteral("No file named.");
+    if (!error.isEmpty())
         return std::nullopt;
     return request;
 }
@@ -44,11 +49,17 @@ std::optional<int> RunInfoCommand(const QStringList& arguments, QTextStream& out
 {
     if (arguments.isEmpty() || arguments.first() != InfoOption)
         return std::nullopt;
-    const std::optional<InfoRequest> request = ParseArguments(arguments);
+    QString error;
+    const std::optional<InfoRequest> request = ParseArguments(arguments, error);
     if (!request) {
-        err << "Usage: brisko --info [--json] [--] FILE...\n";
+        err << "brisko: " << error << '\n' << InfoUsage;
         err.flush();
         return 2;
+    }
+    if (request->help) {
+        out << InfoUsage;
+        out.flush();
+        return 0;
     }
     TMPEGAudio reader;
     int status = 0;

@@ -48,14 +48,14 @@ QString ProgramUsage()
     return QStringLiteral(
         "Usage: brisko [FILE|PLAYLIST...]\n"
         "       brisko --info [--json] [--] FILE...\n"
-        "       brisko --convert [--output-folder DIR] [--overwrite | --no-overwrite] [--jobs N] [--no-tags]\n"
-        "                        FILE|PLAYLIST|FOLDER...\n"
+        "       brisko --convert [OPTION...] [--] FILE|PLAYLIST|FOLDER...\n"
         "       brisko --help | --version\n"
         "\n"
         "Without an option, opens the window with the MPEG audio files (MP3, MP2, MP1) and the M3U and PLS\n"
         "playlists given in its list. --info prints what the information panel shows for each file\n"
         "(--json: one JSON object a line); --convert converts the files, and the MPEG audio files in the\n"
-        "folders, to WAV files without a window (brisko --convert --help tells more).\n"
+        "folders, to WAV files without a window (brisko --convert --help lists its options: --output-folder,\n"
+        "--output, --overwrite, --no-overwrite, --jobs, --no-tags, --files-from, --null, --json, --quiet).\n"
         "\"--\" makes the rest file names.\n");
 }
 

@@ -61,7 +61,8 @@ FolderCheck PrepareFolder(const QString& folder, const QString& shown, const QSt
         return FolderCheck::Ready;
     if (!confirmCreate("The output folder '" + shown + "' not existing, Do you want create it?"))
         return FolderCheck::Declined;
-    if (folder.isEmpty() || !QDir().mkdir(folder)) {
+    // Another run (a job beside this one) may have made it meanwhile.
+    if (folder.isEmpty() || (!QDir().mkdir(folder) && !IsExistingFolder(folder))) {
         reportFailure(failure);
         return FolderCheck::CreateFailed;
     }

@@ -215,6 +215,8 @@ bool ConversionRun::CanWriteFile(const QString& path)
         return true;
     if (info.isDir())
         return false;
+    if (!info.isFile())
+        return true; // a device or a pipe (standard output) has nothing to keep: the output tells
     // Append: the test must not truncate what is there.
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Append);

@@ -146,6 +146,8 @@ public:
     bool IsFileRunning() const;
     // The play time of the wave files checked as done and told (only when outputs are verified).
     double GetSecondsWritten() const { return SecondsWritten; }
+    // Seconds of audio in the wave file of the run list's entry `index`, once it is checked as done.
+    double GetEntrySeconds(int32_t index) const { return EntrySeconds.at(size_t(index)); }
 
 private:
     // A player and the file it converts.

@@ -124,15 +124,24 @@ QString CompletePlayListEntry(const QString& folder, const QString& entry)
 #endif
 }
 
-void LoadPlayList(const QString& playListPath, QStringList& paths)
+QStringList PlayListMpegEntries(const QString& playListPath)
 {
     const QStringList entries = IsM3uFile(playListPath) ? M3uEntries(playListPath) : PlsEntries(playListPath);
     const QString folder = FolderOf(playListPath);
+    QStringList paths;
     for (const QString& entry : entries) {
         const QString path = CompletePlayListEntry(folder, entry);
-        if (!path.isEmpty() && IsMpegFile(path) && QFileInfo(path).isFile())
+        if (!path.isEmpty() && IsMpegFile(path))
             paths.append(path);
     }
+    return paths;
+}
+
+void LoadPlayList(const QString& playListPath, QStringList& paths)
+{
+    for (const QString& path : PlayListMpegEntries(playListPath))
+        if (QFileInfo(path).isFile())
+            paths.append(path);
 }
 
 QStringList ExpandPlayLists(const QStringList& files)

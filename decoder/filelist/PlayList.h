@@ -31,6 +31,10 @@ inline constexpr qint64 MaxPlayListBytes = 64 * 1024 * 1024;
 // Throws PlayListRefused for a playlist that is not a regular file or is too large.
 void LoadPlayList(const QString& playListPath, QStringList& paths);
 
+// The completed entries of the playlist with an MPEG audio extension, whether the files exist or
+// not (the command line reports the missing ones); throws as LoadPlayList does.
+QStringList PlayListMpegEntries(const QString& playListPath);
+
 // The files in order, each playlist among them (".M3U", ".PLS") replaced by what it names.
 QStringList ExpandPlayLists(const QStringList& files);
 

@@ -2,17 +2,31 @@
 
 #include "app/OutputNaming.h"
 #include "cli/ConsoleReporter.h"
+#include "console/ArgumentNames.h"
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
-
 #include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace {
+
+QString InUseText(const QString& output)
+{
+    return QStringLiteral("%1 is being written by another run; it is left to that run.").arg(output);
+}
+
+QString OutputFormText(const CLayer3Encoder& engine)
+{
+    return engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream");
+}
+
+} // namespace
 
 // One job: an engine with its worker, and what the engine tells about the input it encodes.
 class EncodingJob : public EncoderMessageSink, public EncoderProgressBar, public EncoderNotificationTarget {
@@ -25,13 +39,18 @@ public:
         engine.SetNotificationTarget(this, WM_ENCODE_FINISHED);
     }
 
-    void ShowMessage(int, const QString& text) override
+    void ShowMessage(int messageId, const QString& text) override
     {
+        // The engine can't tell a locked output from one it may not write: the command line can.
+        const QString said = input && messageId == IdsOutputNotOpened
+                                  && ReplacingFile::InUse(files::nativePath(input->output))
+                               ? InUseText(input->output)
+                               : text;
         if (input) {
             input->messageShown = true;
-            batch_.Say(*input, text);
+            batch_.Say(*input, said);
         } else {
-            batch_.console_.ShowMessage(0, text);
+            batch_.console_.ShowMessage(0, said);
         }
     }
     void SetRange(int minimum, int maximum) override
@@ -117,7 +136,7 @@ void EncodingBatch::StartInputs()
     }
 }
 
-bool EncodingBatch::OutputRefused(const Input& input)
+bool EncodingBatch::OutputRefused(Input& input)
 {
     const QString key = files::pathKey(input.output);
     for (const Input& other : inputs_) {
@@ -133,10 +152,6 @@ bool EncodingBatch::OutputRefused(const Input& input)
             return true;
         }
     }
-    if (ReplacingFile::InUse(files::nativePath(input.output))) {
-        Say(input, QStringLiteral("%1 is being written by another run.").arg(input.output));
-        return true;
-    }
     return false;
 }
 
@@ -148,7 +163,9 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     // What a killed run left of the output goes, whatever becomes of this input.
     ReplacingFile::RemoveStale(files::nativePath(input.output));
     std::optional<int> index;
-    if (engine.OpenInput(input.path))
+    if (request_.undecodable.contains(input.path))
+        Say(input, console::UndecodableNameMessage(input.path));
+    else if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);
     if (index && OutputRefused(input))
         index.reset();
@@ -160,21 +177,29 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
                        .arg(input.output));
         index.reset();
     }
+    if (index && ReplacingFile::InUse(files::nativePath(input.output))) {
+        Say(input, InUseText(input.output));
+        index.reset();
+    }
     if (index) {
         engine.SetFormatIndex(*index);
         engine.SetOutputName(input.output);
-        if (engine.FormatCount() > 0)
-            Say(input, QStringLiteral("encoding %1 to %2 (%3, %4)")
-                           .arg(input.path, engine.GetOutputName(), engine.FormatName(*index),
-                                engine.GetWriteWave() ? QStringLiteral("RIFF wave") : QStringLiteral("raw stream")));
+        // Told only once the run is under way: a refusal comes alone.
         if (engine.StartEncoding()) {
             input.outcome = Outcome::Running;
             input.wrote = true;
+            input.format = QStringLiteral("%1, %2").arg(OutputFormText(engine), engine.FormatName(*index));
+            if (engine.InputFormat().avgBytesPerSec > 0 && !engine.InputIsStream())
+                input.seconds = double(engine.DataLength()) / engine.InputFormat().avgBytesPerSec;
+            Tell(input,
+                 QStringLiteral("encoding %1 to %2 (%3, %4)")
+                     .arg(input.path, engine.GetOutputName(), engine.FormatName(*index), OutputFormText(engine)));
             return true;
         }
     }
     input.outcome = Outcome::Failed;
     job.input = nullptr;
+    TellEnded(false);
     return false;
 }
 
@@ -209,6 +234,7 @@ void EncodingBatch::JobEnded(EncodingJob& job)
     if (input) {
         input->outcome = input->messageShown ? Outcome::Failed : cancelled_ ? Outcome::Cancelled : Outcome::Encoded;
         ShowProgress();
+        TellEnded(false);
     }
     StartInputs();
     if (std::none_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->input != nullptr; }))
@@ -217,6 +243,9 @@ void EncodingBatch::JobEnded(EncodingJob& job)
 
 void EncodingBatch::ShowProgress()
 {
+    // After its failure a lone input's progress line has nothing more to tell.
+    if (inputs_.size() == 1 && inputs_.front().messageShown)
+        return;
     qint64 total = 0;
     double done = 0;
     for (const Input& input : inputs_) {
@@ -242,9 +271,43 @@ QString EncodingBatch::ProgressSuffix() const
     return QStringLiteral(" (%1 of %2 files)").arg(ended).arg(inputs_.size());
 }
 
-void EncodingBatch::Say(const Input& input, const QString& text)
+void EncodingBatch::Say(Input& input, const QString& text)
 {
+    input.messages << text;
     console_.Say(inputs_.size() < 2 ? text : input.path + QStringLiteral(": ") + text);
+}
+
+void EncodingBatch::Tell(const Input& input, const QString& text)
+{
+    console_.Tell(inputs_.size() < 2 ? text : input.path + QStringLiteral(": ") + text);
+}
+
+void EncodingBatch::TellEnded(bool all)
+{
+    for (; told_ < inputs_.size(); ++told_) {
+        const Input& input = inputs_[told_];
+        const bool ended = input.outcome != Outcome::Pending && input.outcome != Outcome::Running;
+        if (!ended && !all)
+            return;
+        if (!onInputEnded)
+            continue;
+        InputResult result;
+        result.input = input.path;
+        result.reasons = input.messages;
+        switch (input.outcome) {
+        case Outcome::Encoded:
+            result.status = QStringLiteral("done");
+            result.seconds = input.seconds;
+            break;
+        case Outcome::Failed: result.status = QStringLiteral("failed"); break;
+        default: result.status = QStringLiteral("stopped"); break;
+        }
+        if (input.outcome == Outcome::Encoded || input.outcome == Outcome::Cancelled) {
+            result.output = input.output;
+            result.format = input.format;
+        }
+        onInputEnded(result);
+    }
 }
 
 void EncodingBatch::EndReport(bool interrupted)
@@ -255,15 +318,17 @@ void EncodingBatch::EndReport(bool interrupted)
     };
     const bool complete = !interrupted && count(Outcome::Encoded) == qsizetype(inputs_.size());
     console_.EndProgress(complete, ProgressSuffix());
-    for (const Input& input : inputs_)
+    for (Input& input : inputs_)
         if (input.outcome == Outcome::Cancelled)
             Say(input, QStringLiteral("cancelled; %1 holds what was encoded until then.").arg(input.output));
-    if (inputs_.size() > 1)
-        console_.Say(QStringLiteral("%1 of %2 encoded, %3 failed%4.")
-                         .arg(count(Outcome::Encoded))
-                         .arg(inputs_.size())
-                         .arg(count(Outcome::Failed))
-                         .arg(interrupted ? QStringLiteral("; cancelled") : QString()));
+    TellEnded(true);
+    // Without a progress line, the summary says what was done even for a single input.
+    if (inputs_.size() > 1 || !console_.Live())
+        console_.Tell(QStringLiteral("%1 of %2 encoded, %3 failed%4.")
+                          .arg(count(Outcome::Encoded))
+                          .arg(inputs_.size())
+                          .arg(count(Outcome::Failed))
+                          .arg(interrupted ? QStringLiteral("; cancelled") : QString()));
 }
 
 int EncodingBatch::ExitStatus(std::optional<int> stopped) const

@@ -1,5 +1,7 @@
 #pragma once
-// A buffered file of the C library, opened for reading.
+// A buffered file of the C library, opened for reading. A pipe, a terminal or a socket (standard
+// input on a pipe) is read as a stream: its position is counted, and a seek moves forward only,
+// by reading.
 
 #include <QString>
 
@@ -19,12 +21,15 @@ public:
             file_.reset();
             buffer_ = std::move(other.buffer_);
             file_ = std::move(other.file_);
+            stream_ = other.stream_;
+            position_ = other.position_;
         }
         return *this;
     }
 
     bool OpenForReading(const QString& path);
     bool IsOpen() const { return file_ != nullptr; }
+    bool IsStream() const { return stream_; }
 
     // The bytes read, fewer only at the end of the file; empty on a read error.
     std::optional<std::size_t> Read(void* buffer, std::size_t size);
@@ -40,4 +45,6 @@ private:
     // given without it and reads 4 KiB at a time). Declared first, it outlives the stream.
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<std::FILE, CloseFile> file_;
+    bool stream_ = false;
+    std::int64_t position_ = 0; // of a stream
 };

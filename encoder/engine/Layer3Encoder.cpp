@@ -42,7 +42,8 @@ bool IsOtherThanRegularFile(const QString& path)
     return info.exists() && !info.isFile();
 }
 
-// The input file as the RIFF reader takes it; it finds chunks without the file's length.
+// The input file as the RIFF reader takes it: a search goes forward only (as a stream can) and
+// needs no length.
 class InputSource final : public riff::Source {
 public:
     explicit InputSource(BufferedFile& file)
@@ -61,6 +62,12 @@ private:
     BufferedFile& file_;
 };
 
+// Standard input is read as it comes, a pipe too, when it is named so.
+bool IsStandardInput(const QString& path)
+{
+    return path == QLatin1StringView(StandardInputName);
+}
+
 } // namespace
 
 bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
@@ -71,10 +78,11 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
     // A pipe would block the open, a device (endless zeros) the chunk search.
-    if (IsOtherThanRegularFile(path))
+    if (IsOtherThanRegularFile(path) && !IsStandardInput(path))
         return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
+    m_inputIsStream = m_inputFile.IsStream();
 
     InputSource source(m_inputFile);
     riff::ChunkReader reader(source);
@@ -107,7 +115,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     }
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_subChunk.dataOffset);
-    m_inputFile.Close();
+    // A stream can't be opened again: it stays open at its data.
+    if (!m_inputIsStream)
+        m_inputFile.Close();
     return true;
 }
 
@@ -115,6 +125,8 @@ bool CLayer3Encoder::ReopenInput()
 {
     if (m_inputName.isEmpty())
         return false;
+    if (m_inputIsStream)
+        return (m_inputFile.IsOpen() && m_inputFile.Position() == m_dataOffset) || ReportError(IdsInputNotOpened);
     if (!m_inputFile.OpenForReading(m_inputName) || !m_inputFile.Seek(m_dataOffset))
         return ReportError(IdsInputNotOpened);
     return true;

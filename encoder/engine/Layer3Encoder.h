@@ -26,6 +26,9 @@ class ConversionStream;
 class OutputWriter;
 class QWidget;
 
+// The name under which OpenInput reads standard input, also from a pipe.
+inline constexpr char StandardInputName[] = "/dev/stdin";
+
 class CLayer3Encoder {
 public:
     CLayer3Encoder();
@@ -45,6 +48,8 @@ public:
     std::uint32_t DataLength() const { return m_dataLength; }
     std::uint32_t DataOffset() const { return m_dataOffset; }
     const QString& InputName() const { return m_inputName; }
+    // The input is standard input on a pipe: read once, to its end, whatever its sizes say.
+    bool InputIsStream() const { return m_inputIsStream; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
@@ -121,6 +126,7 @@ private:
     int m_formatIndex = 1;
     QString m_outputName;
     QString m_inputName;
+    bool m_inputIsStream = false;
     std::uint32_t m_dataOffset = 0;
     AcmDriverId m_codecDriver;
     int m_editionIndex = -1;

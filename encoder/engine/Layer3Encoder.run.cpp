@@ -16,6 +16,7 @@ struct CLayer3Encoder::EncodeJob {
     QString outputName;
     OutputForm form = OutputForm::RiffWave;
     std::uint32_t dataLength = 0;
+    bool toEnd = false; // a stream: its data goes on to its end, whatever its size says
     PcmFormat inputFormat;
     BufferedFile input; // positioned at the first data byte
 };
@@ -50,6 +51,7 @@ bool CLayer3Encoder::StartEncoding()
                   m_outputName,
                   m_writeWave ? OutputForm::RiffWave : OutputForm::Raw,
                   m_dataLength,
+                  m_inputIsStream,
                   m_inputFormat,
                   std::move(m_inputFile)};
     CancelEvent.Reset();
@@ -66,7 +68,8 @@ void CLayer3Encoder::RequestCancel()
 
 void CLayer3Encoder::EncodeWorker(EncodeJob job)
 {
-    ShowProgressRange(static_cast<int>(job.dataLength / ConversionStream::SourceBlockSize));
+    // A stream's length is not known: its bar stays empty.
+    ShowProgressRange(job.toEnd ? 0 : static_cast<int>(job.dataLength / ConversionStream::SourceBlockSize));
     {
         ConversionStream stream;
         OutputWriter output(job.form);
@@ -101,10 +104,11 @@ int CLayer3Encoder::Convert(EncodeJob& job, ConversionStream& stream, OutputWrit
     std::uint32_t remaining = job.dataLength;
     // Reads up to `size` bytes of the data into the source buffer behind `offset`.
     const auto read = [&](std::uint32_t offset, std::uint32_t size) -> std::optional<std::uint32_t> {
-        const auto n = job.input.Read(stream.Source() + offset, std::min(size, remaining));
+        const auto n = job.input.Read(stream.Source() + offset, job.toEnd ? size : std::min(size, remaining));
         if (!n)
             return std::nullopt;
-        remaining -= static_cast<std::uint32_t>(*n);
+        if (!job.toEnd)
+            remaining -= static_cast<std::uint32_t>(*n);
         return static_cast<std::uint32_t>(*n);
     };
 

@@ -41,6 +41,21 @@ bool HeldByOther(const std::string& name)
     return held;
 }
 
+// The descriptor that a path such as "/dev/stdout" or "/dev/fd/3" names; -1 for any other path.
+int DescriptorNamed(const std::string& path)
+{
+    if (path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0
+            && path.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+            return std::atoi(path.c_str() + prefix.size());
+    }
+    return -1;
+}
+
 } // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -84,8 +99,14 @@ ReplacingFile::Opened ReplacingFile::Open(const std::string& path)
     published_ = false;
     inPlace_ = false;
     buffered_ = 0;
+    seekable_ = false;
+    start_ = 0;
     if (!buffer_)
         buffer_ = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
+    if (const int descriptor = DescriptorNamed(path); descriptor >= 0) {
+        path_ = path;
+        return OpenDescriptor(descriptor);
+    }
     path_ = Resolved(path);
 
     struct stat existing {};
@@ -156,6 +177,26 @@ ReplacingFile::Opened ReplacingFile::Open(const std::string& path)
     }
     if (replacing_)
         (void)::fchmod(fd_, existing.st_mode & 07777); // the replacement keeps the permissions
+    seekable_ = true;
+    return Opened::Yes;
+}
+
+ReplacingFile::Opened ReplacingFile::OpenDescriptor(int descriptor)
+{
+    // A copy shares the descriptor's place in its file (and its appending), as the shell set it up.
+    fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+        Fail(errno);
+        return Opened::Failed;
+    }
+    inPlace_ = true;
+    published_ = true;
+    struct stat info {};
+    const int flags = ::fcntl(fd_, F_GETFL);
+    start_ = ::lseek(fd_, 0, SEEK_CUR);
+    seekable_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 && !(flags & O_APPEND) && start_ >= 0;
+    if (!seekable_)
+        start_ = 0;
     return Opened::Yes;
 }
 
@@ -229,7 +270,7 @@ bool ReplacingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t 
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd_, bytes + done, size - done, off_t(offset + done));
+        const ssize_t n = ::pwrite(fd_, bytes + done, size - done, start_ + off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -251,7 +292,7 @@ std::optional<std::size_t> ReplacingFile::ReadAt(std::uint64_t offset, void* int
     auto* bytes = static_cast<unsigned char*>(into);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd_, bytes + done, size - done, off_t(offset + done));
+        const ssize_t n = ::pread(fd_, bytes + done, size - done, start_ + off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -266,9 +307,9 @@ std::optional<std::size_t> ReplacingFile::ReadAt(std::uint64_t offset, void* int
 std::optional<std::uint64_t> ReplacingFile::LengthOnDisk()
 {
     struct stat info {};
-    if (!Flush() || ::fstat(fd_, &info) != 0)
+    if (!Flush() || ::fstat(fd_, &info) != 0 || info.st_size < start_)
         return std::nullopt;
-    return std::uint64_t(info.st_size);
+    return std::uint64_t(info.st_size - start_);
 }
 
 bool ReplacingFile::StillAt(const std::string& name) const

@@ -9,7 +9,9 @@
 // temporary file that a killed writer left behind is taken over by the next writer of the path.
 //
 // A path that names a device or another file that isn't a regular one (/dev/null) is written in
-// place, without a temporary file or a lock. Paths are in the system's encoding.
+// place, without a temporary file or a lock. So is an open descriptor of the process named as one
+// ("/dev/stdout", "/dev/fd/N"): it is written where it stands, a file redirected to by the shell
+// too. Paths are in the system's encoding.
 //
 // A write past the process's file-size limit (RLIMIT_FSIZE) fails like one to a full disk, with
 // EFBIG, once SIGXFSZ is ignored (both programs ignore it); without that the signal ends the process.
@@ -34,8 +36,10 @@ public:
     // Starts the file for `path` (a symbolic link there is followed); Failed sets Error().
     Opened Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
+    // WriteAt can work: a regular file, not one opened for appending (a pipe, a terminal can't).
+    bool Seekable() const { return seekable_; }
     bool Published() const { return published_; }
-    // Written at its path, without a temporary file: a device, which can't be read back.
+    // Written at its path, without a temporary file: a device or a descriptor, not read back.
     bool InPlace() const { return inPlace_; }
 
     // Appends, buffered. False from the first failure on.
@@ -81,12 +85,15 @@ public:
 
 private:
     bool Fail(int error);
+    Opened OpenDescriptor(int descriptor);
     bool Drain();
     // The file at `name` is still the one this object opened.
     bool StillAt(const std::string& name) const;
 
     int fd_ = -1;
     bool inPlace_ = false; // written at its path: a device or the like
+    bool seekable_ = false;
+    off_t start_ = 0; // where the file's bytes begin: a descriptor may be well into its file
     bool published_ = false;
     bool replacing_ = false; // a file was at the path when it was opened
     bool failed_ = false;

@@ -56,7 +56,6 @@ bool WaveWriter::start()
     if (started_)
         return true;
     started_ = true;
-    const Form kind = needsRf64(expected_ + trailer_.size()) ? Form::Rf64 : Form::Riff;
     unsigned char format[FormatBytes];
     put16(format, 1); // PCM
     put16(format + 2, unsigned(channels_));
@@ -64,6 +63,16 @@ bool WaveWriter::start()
     put32(format + 8, std::uint32_t(rate_) * blockAlign());
     put16(format + 12, blockAlign());
     put16(format + 14, 16);
+    if (streaming()) {
+        unsigned char header[12 + 8 + FormatBytes + 8];
+        std::memcpy(header, "RIFF\xff\xff\xff\xffWAVEfmt ", 16);
+        put32(header + 16, FormatBytes);
+        std::memcpy(header + 20, format, FormatBytes);
+        std::memcpy(header + 36, "data\xff\xff\xff\xff", 8);
+        data_ = Chunk{fourCC("data"), 0, 0, sizeof header};
+        return file_.Write(header, sizeof header) || giveUp();
+    }
+    const Form kind = needsRf64(expected_ + trailer_.size()) ? Form::Rf64 : Form::Riff;
     Chunk fmt;
     if (!chunks_.createForm(form_, fourCC("WAVE"), kind) || !chunks_.createChunk(fmt, fourCC("fmt "))
         || !chunks_.write(format, sizeof format) || !chunks_.ascend(fmt) || !chunks_.createChunk(data_, fourCC("data"))
@@ -86,7 +95,7 @@ bool WaveWriter::write(const void* data, std::size_t size)
 {
     if (!file_.IsOpen() || !start())
         return false;
-    if (!chunks_.write(data, size))
+    if (!(streaming() ? file_.Write(data, size) : chunks_.write(data, size)))
         return giveUp();
     return sizesWritten();
 }
@@ -95,7 +104,7 @@ unsigned char* WaveWriter::space(std::size_t size)
 {
     if (!file_.IsOpen() || !start())
         return nullptr;
-    unsigned char* room = chunks_.space(size);
+    unsigned char* room = streaming() ? file_.Space(size) : chunks_.space(size);
     if (!room && file_.Failed())
         giveUp();
     return room;
@@ -105,7 +114,7 @@ bool WaveWriter::append(std::size_t size)
 {
     if (!file_.IsOpen() || !start())
         return false;
-    if (!chunks_.append(size))
+    if (!(streaming() ? file_.Append(size) : chunks_.append(size)))
         return giveUp();
     return sizesWritten();
 }
@@ -114,6 +123,10 @@ bool WaveWriter::updateHeader()
 {
     if (!file_.IsOpen() || !start())
         return false;
+    if (streaming()) {
+        refresh_.done();
+        return file_.Flush() || giveUp(); // what was sent stays as it was sent
+    }
     chunks_.setSampleCount(dataBytes() / blockAlign());
     if (!chunks_.writeSizeSoFar(data_) || !chunks_.writeSizeSoFar(form_))
         return giveUp();
@@ -133,12 +146,14 @@ bool WaveWriter::close()
     if (!start())
         return false;
     const std::uint64_t samples = dataBytes();
+    held_ = {samples / blockAlign(), blockAlign(), unsigned(rate_)};
+    if (streaming())
+        return file_.Commit() || giveUp();
     chunks_.setSampleCount(samples / blockAlign());
     // A chunk starts at an even offset: an odd count of sample bytes gets its pad byte.
     if (!chunks_.ascend(data_) || (!trailer_.empty() && !chunks_.write(trailer_.data(), trailer_.size()))
         || !chunks_.ascend(form_))
         return giveUp();
-    held_ = {samples / blockAlign(), blockAlign(), unsigned(rate_)};
     if (!file_.InPlace() && !check(samples))
         return giveUp();
     return file_.Commit() || giveUp();

@@ -9,6 +9,10 @@
 // file under the temporary name. Before close() puts the file in place it reads the file back
 // through the handle that wrote it: a file whose chunks don't hold what was written never replaces
 // anything.
+//
+// Where the file can't be sought (standard output on a pipe), the header goes out with the first
+// samples, its sizes at 0xffffffff (unknown, as other writers give them), and no chunk follows the
+// samples: a reader takes the samples to the end of the stream.
 
 #include "files/ReplacingFile.h"
 #include "riff/Chunk.h"
@@ -64,6 +68,7 @@ public:
 
 private:
     bool start(); // the header, before the first samples
+    bool streaming() const { return !file_.Seekable(); }
     bool giveUp();
     bool sizesWritten(); // after a write: the sizes when they are due
     std::uint64_t dataBytes() const;

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-ToolResult runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+ToolResult runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                   const QByteArray& input)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -16,6 +17,7 @@ ToolResult runTool(const QString& program, const QStringList& arguments, const Q
         result.err = process.errorString().toUtf8();
         return result;
     }
+    process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(300000);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

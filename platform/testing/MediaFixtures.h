@@ -15,9 +15,10 @@ struct ToolResult {
     QByteArray out;
     QByteArray err;
 };
-// Runs a tool to its end; exitCode -1 when it can't start or crashes.
+// Runs a tool to its end with `input` on its standard input; exitCode -1 when it can't start or crashes.
 ToolResult runTool(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                   const QByteArray& input = {});
 
 // "sox -n -r rate -c channels [-b bits] [-t wavpcm] path synth seconds <synth> <effects>".
 struct WaveRecipe {

@@ -2,6 +2,7 @@
 #include "cli/ConsoleConversion.h"
 #include "tests/support/RunFakes.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -59,6 +60,31 @@ TEST(ConvertArguments, Usage)
     EXPECT_TRUE(IsConvertCommand({"--convert", "x"}));
     EXPECT_FALSE(IsConvertCommand({"a.mp3", "--convert"}));
     EXPECT_FALSE(IsConvertCommand({}));
+}
+
+// Every option the usage lists is parsed, with its value where it names one.
+TEST(ConvertArguments, TheUsageListsWhatIsParsed)
+{
+    static const QRegularExpression option(R"(^\s+(?:(-\w), )?(--[\w-]+)(?: ([A-Z|-]+))?)",
+                                           QRegularExpression::MultilineOption);
+    int listed = 0;
+    for (auto match = option.globalMatch(ConvertUsage()); match.hasNext(); ++listed) {
+        const auto found = match.next();
+        QStringList words{"--convert"};
+        for (const QString& name : {found.captured(1), found.captured(2)}) {
+            if (name.isEmpty())
+                continue;
+            QStringList arguments = words + QStringList{name};
+            if (!found.captured(3).isEmpty())
+                arguments << "1";
+            if (name != "--files-from")
+                arguments << (name == "-0" || name == "--null" ? QStringList{"--files-from", "l"} : QStringList{"a.mp3"});
+            QString error;
+            EXPECT_TRUE(ParseConvertArguments(arguments, error)) << arguments.join(' ').toStdString() << ": "
+                                                                 << error.toStdString();
+        }
+    }
+    EXPECT_EQ(listed, 11) << "the lines of the usage that name options";
 }
 
 class ConsoleTest : public ::testing::Test {

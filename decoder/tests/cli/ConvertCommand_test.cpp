@@ -1,6 +1,7 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
 #include "riff/SizeLimit.h"
 #include "testing/MpegTestFiles.h"
+#include "testing/TerminalOutput.h"
 #include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
 
@@ -41,18 +42,21 @@ protected:
         brisko.setProgram(QCoreApplication::applicationDirPath() + "/brisko");
         brisko.setReadChannel(QProcess::StandardError); // where it reports
     }
-    void start(const QStringList& arguments)
+    // `input` is all that standard input gives (no terminal: it is a pipe).
+    void start(const QStringList& arguments, const QByteArray& input = {})
     {
         brisko.setArguments(QStringList{"--convert"} + arguments);
         brisko.start();
         ASSERT_TRUE(brisko.waitForStarted());
-        brisko.closeWriteChannel(); // no terminal: standard input is an empty pipe
+        brisko.write(input);
+        brisko.closeWriteChannel();
     }
-    int run(const QStringList& arguments)
+    int run(const QStringList& arguments, const QByteArray& input = {})
     {
-        start(arguments);
+        start(arguments, input);
         EXPECT_TRUE(brisko.waitForFinished(60000));
         output = QString::fromLocal8Bit(brisko.readAllStandardError());
+        standardOutput = brisko.readAllStandardOutput();
         return brisko.exitStatus() == QProcess::NormalExit ? brisko.exitCode() : -1;
     }
     QString mp3(const QString& name, double seconds = 1.0) { return files.mp3(name, {"-b", "128"}, seconds); }
@@ -84,7 +88,8 @@ protected:
     MpegTestFiles files;
     QTemporaryDir home;
     QProcess brisko;
-    QString output;
+    QString output; // standard error
+    QByteArray standardOutput;
 };
 
 TEST_F(ConvertCommandTest, WritesEachWaveFileBesideItsSourceWithTheRightFormatAndLength)
@@ -116,7 +121,8 @@ TEST_F(ConvertCommandTest, ExitStatusTellsWhetherAFileFailed)
     EXPECT_TRUE(lines().contains("Not MPEG audio, left out: " + noise)) << output.toStdString();
     EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("gone.mp3")));
     EXPECT_TRUE(lines().contains("Cannot open file " + files.path("gone.m3u")));
-    EXPECT_EQ(lines().last(), "1 done, 0 skipped, 3 failed.") << "the playlist's good.mp3 is the same file";
+    EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("missing.mp3"))) << "named in the playlist";
+    EXPECT_EQ(lines().last(), "1 done, 0 skipped, 4 failed.") << "the playlist's good.mp3 is the same file";
 
     const QString damaged = mp3("damaged.mp3", 2.0);
     {
@@ -188,6 +194,200 @@ TEST_F(ConvertCommandTest, AWaveFileThatMayOutgrowThirtyTwoBitSizesIsAnRf64FileT
                               "default=noprint_wrappers=1:nokey=1", waveOf(song)});
     ASSERT_TRUE(ffprobe.waitForFinished(30000));
     EXPECT_NEAR(ffprobe.readAllStandardOutput().trimmed().toDouble(), seconds, 1e-4);
+}
+
+TEST_F(ConvertCommandTest, OptionsStandAnywhereAndAfterEndOfOptionsEveryWordIsAFile)
+{
+    const QString a = mp3("a.mp3");
+    const QString dashed = files.copy(a, "-dash.mp3");
+    brisko.setWorkingDirectory(files.folder());
+    EXPECT_EQ(run({"a.mp3", "--jobs", "1", "--no-tags"}), 0) << output.toStdString();
+    EXPECT_FALSE(WaveCheck::Of(waveOf(a)).info.size()) << "--no-tags after the file counts";
+
+    const std::pair<QStringList, QString> bad[] = {
+        {{"a.mp3", "-dash.mp3"}, "Unknown option '-dash.mp3'."},
+        {{"-x", "--", "a.mp3"}, "Unknown option '-x'."},
+        {{"--overwrite=yes", "a.mp3"}, "--overwrite takes no value."},
+    };
+    for (const auto& [arguments, error] : bad) {
+        EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(output.startsWith("brisko: " + error + "\nUsage: brisko --convert")) << output.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(waveOf(dashed)));
+    EXPECT_EQ(run({"a.mp3", "-h"}), 0);
+    EXPECT_TRUE(standardOutput.startsWith("Usage: brisko --convert")) << "help goes to standard output";
+    EXPECT_EQ(run({"--overwrite", "--", "-dash.mp3", "--jobs"}), 1) << output.toStdString();
+    EXPECT_TRUE(WaveCheck::Of(waveOf(dashed)).sizesAgree());
+    EXPECT_TRUE(lines().contains("No such file, left out: " + files.path("--jobs"))) << output.toStdString();
+}
+
+TEST_F(ConvertCommandTest, JsonGivesAnObjectALineForEachFileInOrderThenASummary)
+{
+    const QString good = mp3("good.mp3", 1.0);
+    const QString mono = files.mp3("mono.mp3", {"-m", "m", "--resample", "22.05", "-b", "48"}, 2.5);
+    const QString kept = mp3("kept.mp3");
+    EntryFolder::write(waveOf(kept), "mine");
+    const QString noise = files.text("noise.mp3", QByteArray(4000, 'n'));
+    const QString playlist = files.text("list.m3u", "gone.mp3\n");
+    EXPECT_EQ(run({"--json", "--jobs", "3", good, noise, mono, kept, playlist}), 1) << output.toStdString();
+
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : standardOutput.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        objects << document.object();
+    }
+    ASSERT_EQ(objects.size(), 6) << standardOutput.toStdString();
+    const QJsonValue null(QJsonValue::Null);
+    // In the order given, what was left out before the run too.
+    EXPECT_EQ(objects[0], QJsonObject({{"input", good},
+                                       {"output", waveOf(good)},
+                                       {"status", "done"},
+                                       {"reason", null},
+                                       {"seconds", 1.0},
+                                       {"format", "WAV PCM 16-bit 44100 Hz stereo"}}));
+    EXPECT_EQ(objects[1], QJsonObject({{"input", noise},
+                                       {"output", null},
+                                       {"status", "failed"},
+                                       {"reason", "Not MPEG audio, left out: " + noise},
+                                       {"seconds", null},
+                                       {"format", null}}));
+    EXPECT_EQ(objects[2]["format"], "WAV PCM 16-bit 22050 Hz mono");
+    EXPECT_NEAR(objects[2]["seconds"].toDouble(), double(WaveCheck::Of(waveOf(mono)).frames()) / 22050, 1e-9);
+    EXPECT_EQ(objects[3], QJsonObject({{"input", kept},
+                                       {"output", null},
+                                       {"status", "skipped"},
+                                       {"reason", null},
+                                       {"seconds", null},
+                                       {"format", null}}));
+    EXPECT_EQ(objects[4], QJsonObject({{"input", files.path("gone.mp3")},
+                                       {"output", null},
+                                       {"status", "failed"},
+                                       {"reason", "No such file, left out: " + files.path("gone.mp3")},
+                                       {"seconds", null},
+                                       {"format", null}}));
+    EXPECT_EQ(objects[5], QJsonObject({{"summary", true},
+                                       {"done", 2},
+                                       {"skipped", 1},
+                                       {"failed", 2},
+                                       {"stopped", 0},
+                                       {"seconds", objects[0]["seconds"].toDouble() + objects[2]["seconds"].toDouble()},
+                                       {"interrupted", false}}));
+    EXPECT_TRUE(lines().contains("2 done, 1 skipped, 2 failed.")) << "the prose stays on standard error";
+
+    // Quiet: only the failures are told on standard error.
+    EXPECT_EQ(run({"-q", "--overwrite", good, noise}), 1);
+    EXPECT_EQ(lines(), QStringList{"Not MPEG audio, left out: " + noise}) << output.toStdString();
+    EXPECT_TRUE(standardOutput.isEmpty());
+}
+
+TEST_F(ConvertCommandTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
+{
+    const QString plain = mp3("plain.mp3");
+    const QString odd = files.copy(plain, "new\nline -x.mp3");
+    const QString list = files.text("list.txt", (plain + "\n").toUtf8());
+    EXPECT_EQ(run({"--files-from", list}), 0) << output.toStdString();
+    EXPECT_TRUE(WaveCheck::Of(waveOf(plain)).sizesAgree());
+
+    const QByteArray names = QFile::encodeName(odd) + '\0' + QFile::encodeName(plain) + '\0';
+    EXPECT_EQ(run({"--overwrite", "-0", "--files-from", "-"}, names), 0) << output.toStdString();
+    EXPECT_EQ(WaveCheck::Of(waveOf(odd)).frames(), 44100);
+    EXPECT_TRUE(lines().contains("2 done, 0 skipped, 0 failed."));
+
+    EXPECT_EQ(run({"--files-from", files.path("none.txt")}), 2);
+    EXPECT_TRUE(output.startsWith("brisko: Can't read the list of files '" + files.path("none.txt") + "'"))
+        << output.toStdString();
+    EXPECT_EQ(run({"--null", plain}), 2) << "--null belongs to a list";
+}
+
+TEST_F(ConvertCommandTest, OutputNamesTheWaveFileOrStandardOutputWithUnknownSizesOnAPipe)
+{
+    const QString a = files.mp3("a.mp3", {"-b", "128", "--tt", "Title"}, 1.5);
+    const qint64 frames = referenceFrames(a);
+    const QString named = files.path("named.wav");
+    EXPECT_EQ(run({"--output", named, a}), 0) << output.toStdString();
+    EXPECT_EQ(WaveCheck::Of(named).frames(), frames);
+    EXPECT_TRUE(WaveCheck::Of(named).sizesAgree());
+    EXPECT_FALSE(QFileInfo::exists(waveOf(a)));
+
+    EXPECT_EQ(run({a, "--output", "-"}), 0) << output.toStdString();
+    EXPECT_TRUE(lines().contains("File 1 of 1. 100% " + a + " -> /dev/stdout: done")) << output.toStdString();
+    ASSERT_GT(standardOutput.size(), 44);
+    EXPECT_EQ(standardOutput.mid(4, 4), QByteArray(4, '\xff')) << "the RIFF size";
+    EXPECT_EQ(standardOutput.mid(36, 8), QByteArray("data") + QByteArray(4, '\xff'));
+    EXPECT_EQ(standardOutput.size(), 44 + frames * 4) << "the samples to the end, no tags behind them";
+    EXPECT_EQ(standardOutput.mid(44), EntryFolder::read(named).mid(44, frames * 4));
+    // Readers that know such streams take every sample.
+    const QString piped = files.text("piped.wav", standardOutput);
+    QProcess sox;
+    sox.start("sox", {"--ignore-length", piped, "-t", "s16", "-"});
+    ASSERT_TRUE(sox.waitForFinished(30000));
+    EXPECT_EQ(sox.readAllStandardOutput().size(), frames * 4);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "wav", "-i", "pipe:0", "-f", "s16le", "pipe:1"});
+    ASSERT_TRUE(ffmpeg.waitForStarted());
+    ffmpeg.write(standardOutput);
+    ffmpeg.closeWriteChannel();
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    EXPECT_EQ(ffmpeg.readAllStandardOutput(), standardOutput.mid(44));
+
+    for (const QStringList& arguments :
+         {QStringList{"--output", named, a, a}, QStringList{"--output", "-", "--json", a},
+          QStringList{"--output", named, "--output-folder", files.folder(), a}, QStringList{"-"}}) {
+        EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(output.startsWith("brisko: ")) << output.toStdString();
+    }
+}
+
+// The file objects of --json lines, with `folder` in the outputs' paths made "OUT".
+QList<QJsonObject> FileResults(const QByteArray& lines, const QString& folder)
+{
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : lines.split('\n')) {
+        QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.isEmpty() || object.contains("summary"))
+            continue;
+        object["output"] = object["output"].toString().replace(folder, "OUT");
+        objects << object;
+    }
+    return objects;
+}
+
+// The README's recipe, on local workers: GNU parallel hands each brisko shards of a NUL-separated
+// list on standard input, and what they write equals what one run writes.
+TEST_F(ConvertCommandTest, ShardsOfAListOnParallelWorkersGiveWhatOneRunGives)
+{
+    QByteArray list;
+    for (int i = 0; i < 7; ++i)
+        list += QFile::encodeName(files.mp3(QString("src/t %1.mp3").arg(i), {"-b", "128"}, 0.2 + 0.1 * i)) + '\0';
+    list += QFile::encodeName(files.path("src/missing.mp3")) + '\0';
+    const QString one = files.path("one");
+    const QString many = files.path("many");
+    EXPECT_EQ(run({"--null", "--files-from", "-", "--json", "--output-folder", one}, list), 1) << output.toStdString();
+    const QByteArray single = standardOutput;
+
+    QProcess shell;
+    shell.setProcessEnvironment(brisko.processEnvironment());
+    shell.start("/bin/sh", {"-c",
+                            "parallel --will-cite --pipe --recend '\\0' -N 2 --keep-order --sshlogin 3/: "
+                            "\"$0\" --convert --null --files-from - --json --jobs 1 --output-folder \"$1\"",
+                            brisko.program(), many});
+    ASSERT_TRUE(shell.waitForStarted());
+    shell.write(list);
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 1) << "one shard had the missing file: " << shell.readAllStandardError().toStdString();
+
+    EXPECT_EQ(FileResults(shell.readAllStandardOutput(), many), FileResults(single, one));
+    EXPECT_EQ(FileResults(single, one).size(), 8);
+    const QStringList waves = QDir(one).entryList(QDir::Files);
+    EXPECT_EQ(waves.size(), 7);
+    EXPECT_EQ(QDir(many).entryList(QDir::Files), waves);
+    for (const QString& wave : waves)
+        EXPECT_EQ(EntryFolder::read(many + "/" + wave), EntryFolder::read(one + "/" + wave)) << wave.toStdString();
 }
 
 TEST_F(ConvertCommandTest, AnExistingWaveFileIsKeptWithoutATerminalOrReplacedWhenAsked)
@@ -295,47 +495,6 @@ TEST_F(ConvertCommandTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSoAndThe
     EXPECT_EQ(lines().last(), "2 done, 0 skipped, 1 failed.");
     EXPECT_TRUE(WaveCheck::Of(waveOf(utf8)).sizesAgree());
 }
-
-// Standard error on a terminal of the test's own, so that the program shows its progress live.
-class TerminalOutput {
-public:
-    TerminalOutput()
-    {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
-            follower_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    }
-    ~TerminalOutput()
-    {
-        closeFollower();
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    bool valid() const { return follower_ >= 0; }
-    // For the child: its standard error becomes the terminal.
-    void attachTo(QProcess& process) const
-    {
-        process.setChildProcessModifier([fd = follower_] { ::dup2(fd, 2); });
-    }
-    // Once the child has started: only the child holds the terminal open.
-    void closeFollower()
-    {
-        if (follower_ >= 0)
-            ::close(follower_);
-        follower_ = -1;
-    }
-    // Blocks until the child writes; empty once it has closed the terminal.
-    QByteArray read()
-    {
-        char buffer[4096];
-        const auto n = ::read(master_, buffer, sizeof buffer);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
-    }
-
-private:
-    int master_ = -1;
-    int follower_ = -1;
-};
 
 TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAsAValidPartialWave)
 {

@@ -90,7 +90,7 @@ TEST(InfoCommand, BadUsageGivesStatus2AndOtherCommandLinesAreLeftAlone)
         const InfoRun run = RunInfo(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.startsWith(u"Usage: brisko --info"_s));
+        EXPECT_TRUE(run.err.contains(u"Usage: brisko --info"_s)) << run.err.toStdString();
     }
     EXPECT_EQ(RunInfo({}).status, std::nullopt);
     EXPECT_EQ(RunInfo({u"a.mp3"_s, u"--info"_s}).status, std::nullopt);

@@ -41,7 +41,7 @@ TEST(ProgramUsage, HelpPrintsTheThreeFormsOnStandardOutput)
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith("Usage: brisko [FILE|PLAYLIST...]\n")) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("brisko --info [--json] [--] FILE...")) << run.out.toStdString();
-        EXPECT_TRUE(run.out.contains("brisko --convert [--output-folder DIR]")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("brisko --convert [OPTION...] [--] FILE|PLAYLIST|FOLDER...")) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
 }

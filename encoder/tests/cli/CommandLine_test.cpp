@@ -2,22 +2,24 @@
 
 #include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
+#include "files/ReplacingFile.h"
 #include "riff/SizeLimit.h"
+#include "testing/TerminalOutput.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,9 +33,9 @@ protected:
         environment.insert(QStringLiteral("HOME"), dir.path());
     }
 
-    ToolResult orvello(const QStringList& arguments) const
+    ToolResult orvello(const QStringList& arguments, const QByteArray& input = {}) const
     {
-        return runTool(QStringLiteral(ORVELLO_EXE), arguments, environment);
+        return runTool(QStringLiteral(ORVELLO_EXE), arguments, environment, input);
     }
 
     // A value in the child's settings store of `product` under Quenby.
@@ -107,8 +109,12 @@ TEST_F(CommandLineTest, EncodesWithTheMainDialogsDefaults)
     const QString input = makeWave(dir, QStringLiteral("Song.WAV"), 44100, 2, 16, 1);
     const auto result = orvello({QStringLiteral("--encode"), input});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("100%")) << result.err.toStdString();
     const QString output = path(QStringLiteral("Song Layer-3.WAV"));
+    // Off a terminal: no percentage, and the last line says what was done.
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              QStringLiteral("orvello: encoding %1 to %2 (24 kBit/s, 8,000 Hz, Stereo, RIFF wave)\n"
+                             "orvello: 1 of 1 encoded, 0 failed.\n")
+                  .arg(input, output));
     ASSERT_TRUE(parseRiffOutput(readAll(output))) << "\"Write WAVs\" is 1 when not stored";
     const auto decoded = decodeWithFfmpeg(output);
     ASSERT_TRUE(decoded);
@@ -269,7 +275,7 @@ TEST_F(CommandLineTest, SeveralInputsAreEncodedAtOnceIntoTheOutputFolderAsOneAtA
     EXPECT_TRUE(err.contains(QStringLiteral("orvello: ") + missing + QStringLiteral(": ")
                              + StringTableText(IdsInputNotOpened).split(u'\n').first()))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("% (6 of 6 files)"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(u'%')) << "no percentages off a terminal: " << err.toStdString();
     EXPECT_TRUE(err.trimmed().endsWith(QStringLiteral("orvello: 5 of 6 encoded, 1 failed."))) << err.toStdString();
     for (int i = 0; i < 5; ++i) {
         const QString name = QStringLiteral("/track%1.wav").arg(i);
@@ -299,7 +305,8 @@ TEST_F(CommandLineTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSo)
     const Case cases[] = {
         {{QStringLiteral("--formats"), named, QString(), QString()}, garbled},
         {{QStringLiteral("--encode"), named, QString(), QString()}, garbled},
-        {{QStringLiteral("--output"), dir.path() + QStringLiteral("/out\\0351.mp3"), QStringLiteral("--encode"), input},
+        // $1 is split into its words.
+        {{QStringLiteral("--encode --output"), dir.path() + QStringLiteral("/out\\0351.mp3"), input, QString()},
          dir.path() + QStringLiteral("/out\ufffd.mp3")},
     };
     for (const Case& c : cases) {
@@ -310,6 +317,244 @@ TEST_F(CommandLineTest, ANameThatIsNotValidInTheSystemsEncodingIsSaidSo)
         EXPECT_TRUE(QString::fromUtf8(result.err).contains(message.arg(c.shown))) << result.err.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out*")}), QStringList()) << "no output under another name";
+}
+
+TEST_F(CommandLineTest, OptionsStandAnywhereAfterTheFormAndEndOfOptionsMakesTheRestNames)
+{
+    const QString a = makeWave(dir, QStringLiteral("a.wav"), 22050, 1, 16, 0.3);
+    const QString b = makeWave(dir, QStringLiteral("b.wav"), 22050, 2, 16, 0.3);
+    ASSERT_TRUE(QFile::copy(a, path(QStringLiteral("-w.wav"))));
+    const auto before = orvello({QStringLiteral("--encode"), QStringLiteral("--jobs"), QStringLiteral("2"), a, b,
+                                 QStringLiteral("--raw"),
+                                 QStringLiteral("--output-folder=") + path(QStringLiteral("out"))});
+    EXPECT_EQ(before.exitCode, 0) << before.err.toStdString();
+    EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("out/a.mp3"))));
+    EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("out/b.mp3"))));
+
+    const std::pair<QStringList, QString> bad[] = {
+        {{QStringLiteral("--encode"), QStringLiteral("-w.wav"), QStringLiteral("--raw")},
+         QStringLiteral("Unknown option '-w.wav'.")},
+        {{QStringLiteral("--formats"), a, QStringLiteral("--raw")}, QStringLiteral("--raw belongs to --encode.")},
+        {{QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--encode"), a},
+         QStringLiteral("Unknown option '--jobs'; give --formats or --encode first.")},
+        {{QStringLiteral("--encode"), a, QStringLiteral("--jobs")}, QStringLiteral("--jobs needs a value.")},
+        {{QStringLiteral("--encode"), QStringLiteral("-")},
+         QStringLiteral("Standard input has no name to name the output by: give --output.")},
+        {{QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"), QStringLiteral("x.wav"),
+          QStringLiteral("--wav")},
+         QStringLiteral("Standard input is encoded to a raw Layer-3 stream only, as its length is not known before its "
+                        "end; give --raw.")},
+        {{QStringLiteral("--encode"), a, QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--wav")},
+         QStringLiteral(
+             "A RIFF wave file can't be written to standard output, as its sizes need seeking; give --raw for "
+             "the Layer-3 stream.")},
+    };
+    for (const auto& [arguments, error] : bad) {
+        const auto result = orvello(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(result.err).startsWith(QStringLiteral("orvello: ") + error + u'\n'))
+            << result.err.toStdString();
+    }
+
+    environment.insert(QStringLiteral("PWD"), dir.path());
+    const auto dashed = runTool(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && exec \"$0\" --encode --raw -- -w.wav --raw"),
+                                 QStringLiteral(ORVELLO_EXE), dir.path()},
+                                environment);
+    EXPECT_EQ(dashed.exitCode, 1) << "a file named --raw is missing";
+    EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("-w.mp3")))) << dashed.err.toStdString();
+    EXPECT_TRUE(
+        dashed.err.contains("orvello: --raw: " + StringTableText(IdsInputNotOpened).split(u'\n').first().toUtf8()))
+        << dashed.err.toStdString();
+}
+
+// Every option that --help lists is one --encode knows.
+TEST_F(CommandLineTest, TheHelpListsWhatIsParsed)
+{
+    const auto help = orvello({QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    static const QRegularExpression option(QStringLiteral(R"(^\s+(?:(-\w), )?(--[\w-]+)(?:,? (--[\w-]+))?)"),
+                                           QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto match = option.globalMatch(QString::fromUtf8(help.out)); match.hasNext();) {
+        const auto found = match.next();
+        for (int i = 1; i <= 3; ++i)
+            if (!found.captured(i).isEmpty() && found.captured(i) != u"--formats" && found.captured(i) != u"--encode")
+                names << found.captured(i);
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("--files-from")) && names.contains(QStringLiteral("-q"))
+                && names.contains(QStringLiteral("--wav")))
+        << names.join(u' ').toStdString();
+    for (const QString& name : names) {
+        const auto result = orvello(
+            {QStringLiteral("--encode"), name, QStringLiteral("1"), path(QStringLiteral("x.wav"))});
+        EXPECT_FALSE(result.err.contains("Unknown option")) << name.toStdString() << ": " << result.err.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, JsonGivesAnObjectALineForEachInputInOrderThenASummary)
+{
+    const QString longer = makeWave(dir, QStringLiteral("longer.wav"), 44100, 2, 16, 3, {QStringLiteral("pinknoise")});
+    const QString shorter = makeWave(dir, QStringLiteral("shorter.wav"), 22050, 1, 16, 0.5);
+    const QString missing = path(QStringLiteral("missing.wav"));
+    const auto result = orvello({QStringLiteral("--encode"), longer, missing, shorter, QStringLiteral("--json"),
+                                 QStringLiteral("--raw"), QStringLiteral("--jobs"), QStringLiteral("3")});
+    EXPECT_EQ(result.exitCode, 1);
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : result.out.split('\n'))
+        if (!line.isEmpty())
+            objects << QJsonDocument::fromJson(line).object();
+    ASSERT_EQ(objects.size(), 4) << result.out.toStdString();
+    const auto text = [](const QJsonObject& object) {
+        return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+    };
+    const QJsonValue null(QJsonValue::Null);
+    EXPECT_EQ(text(objects[0]), text({{"input", longer},
+                                      {"output", path(QStringLiteral("longer.mp3"))},
+                                      {"status", "done"},
+                                      {"reason", null},
+                                      {"seconds", 3.0},
+                                      {"format", "raw stream, 24 kBit/s, 8,000 Hz, Stereo"}}));
+    EXPECT_EQ(text(objects[1]), text({{"input", missing},
+                                      {"output", null},
+                                      {"status", "failed"},
+                                      {"reason", StringTableText(IdsInputNotOpened)},
+                                      {"seconds", null},
+                                      {"format", null}}));
+    EXPECT_EQ(objects[2]["status"], "done");
+    EXPECT_EQ(objects[2]["seconds"], 0.5);
+    EXPECT_EQ(text(objects[3]), text({{"summary", true},
+                                      {"done", 2},
+                                      {"skipped", 0},
+                                      {"failed", 1},
+                                      {"stopped", 0},
+                                      {"seconds", 3.5},
+                                      {"interrupted", false}}));
+    EXPECT_TRUE(result.err.contains("2 of 3 encoded, 1 failed.")) << "the prose stays on standard error";
+
+    const auto quiet = orvello({QStringLiteral("--encode"), QStringLiteral("-q"), missing, shorter,
+                                QStringLiteral("--overwrite"), QStringLiteral("--raw")});
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(quiet.err),
+              QStringLiteral("orvello: %1: %2\n").arg(missing, StringTableText(IdsInputNotOpened)));
+}
+
+TEST_F(CommandLineTest, FilesFromAListByLinesOrNulSeparatedOnStandardInput)
+{
+    const QString plain = makeWave(dir, QStringLiteral("plain.wav"), 22050, 1, 16, 0.3);
+    const QString odd = path(QStringLiteral("new\nline -x.wav"));
+    ASSERT_TRUE(QFile::copy(plain, odd));
+    writeAll(path(QStringLiteral("list.txt")), (plain + u'\n').toUtf8());
+    const auto lines = orvello({QStringLiteral("--encode"), QStringLiteral("--files-from"),
+                                path(QStringLiteral("list.txt")), QStringLiteral("--raw")});
+    EXPECT_EQ(lines.exitCode, 0) << lines.err.toStdString();
+    EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("plain.mp3"))));
+
+    const auto nul = orvello({QStringLiteral("--encode"), QStringLiteral("--raw"), QStringLiteral("-0"),
+                              QStringLiteral("--files-from"), QStringLiteral("-"), QStringLiteral("--overwrite")},
+                             QFile::encodeName(odd) + '\0' + QFile::encodeName(plain) + '\0');
+    EXPECT_EQ(nul.exitCode, 0) << nul.err.toStdString();
+    EXPECT_TRUE(decodeWithMpg123(path(QStringLiteral("new\nline -x.mp3"))));
+    EXPECT_TRUE(nul.err.contains("2 of 2 encoded, 0 failed.")) << nul.err.toStdString();
+
+    // A name that isn't valid UTF-8 fails alone; the rest is encoded.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.wav";
+    ASSERT_TRUE(QFile::copy(plain, path(QStringLiteral("copy.wav"))));
+    ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("copy.wav"))).constData(), latin1.constData()), 0);
+    const auto garbled = orvello({QStringLiteral("--encode"), QStringLiteral("--raw"), QStringLiteral("--overwrite"),
+                                  QStringLiteral("--null"), QStringLiteral("--files-from"), QStringLiteral("-")},
+                                 latin1 + '\0' + QFile::encodeName(plain) + '\0');
+    EXPECT_EQ(garbled.exitCode, 1);
+    EXPECT_TRUE(garbled.err.contains("is not valid in the system's encoding")) << garbled.err.toStdString();
+    EXPECT_TRUE(garbled.err.contains("1 of 2 encoded, 1 failed.")) << garbled.err.toStdString();
+
+    const auto unreadable = orvello(
+        {QStringLiteral("--encode"), QStringLiteral("--files-from"), path(QStringLiteral("none"))});
+    EXPECT_EQ(unreadable.exitCode, 2);
+    EXPECT_TRUE(unreadable.err.startsWith("orvello: Can't read the list of files")) << unreadable.err.toStdString();
+}
+
+TEST_F(CommandLineTest, AWaveOnStandardInputIsReadToItsEndAndTheStreamGoesToStandardOutput)
+{
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 2, {QStringLiteral("pinknoise")});
+    const auto fromFile = orvello({QStringLiteral("--encode"), input, QStringLiteral("--output"),
+                                   path(QStringLiteral("file.mp3")), QStringLiteral("--raw")});
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+    const QByteArray expected = readAll(path(QStringLiteral("file.mp3")));
+    ASSERT_FALSE(expected.isEmpty());
+
+    // What a writer on a pipe gives: sizes unknown (0xFFFFFFFF), or wrong, and a chunk before the data.
+    const QByteArray samples = readAll(input).mid(44);
+    QByteArray unknown = riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)},
+                                           {"LIST", QByteArray("INFOISFT\x04\0\0\0abc\0", 16)},
+                                           {"data", samples, 0xFFFFFFFFu}});
+    QByteArray wrong = riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"data", samples, 1000}});
+    qToLittleEndian<std::uint32_t>(0xFFFFFFFFu, unknown.data() + 4);
+    qToLittleEndian<std::uint32_t>(36 + 1000, wrong.data() + 4); // as a writer that stopped early would leave them
+    for (const auto& [name, stream] : {std::pair{"unknown sizes", unknown}, std::pair{"wrong sizes", wrong}}) {
+        const auto piped = orvello(
+            {QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"), QStringLiteral("-")}, stream);
+        EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err.toStdString();
+        EXPECT_TRUE(piped.out == expected) << name << ": " << piped.out.size() << " bytes, not " << expected.size();
+        EXPECT_FALSE(piped.err.contains('%')) << name;
+    }
+    const auto toFile = orvello({QStringLiteral("--encode"), QStringLiteral("--output"),
+                                 path(QStringLiteral("piped.mp3")), QStringLiteral("-")},
+                                unknown);
+    EXPECT_EQ(toFile.exitCode, 0) << toFile.err.toStdString();
+    EXPECT_TRUE(readAll(path(QStringLiteral("piped.mp3"))) == expected) << "a raw stream, whatever the setting";
+    const auto formats = orvello({QStringLiteral("--formats"), QStringLiteral("-")}, unknown);
+    EXPECT_EQ(formats.exitCode, 0) << formats.err.toStdString();
+    EXPECT_EQ(listing(formats.out).size(), 36u);
+}
+
+TEST_F(CommandLineTest, ARefusalComesAloneAndNoProgressFollowsAFailure)
+{
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
+    const QString busy = path(QStringLiteral("busy.mp3"));
+    ReplacingFile other; // another run writing that output
+    ASSERT_EQ(other.Open(QFile::encodeName(busy).toStdString()), ReplacingFile::Opened::Yes);
+    struct Case {
+        QString output;
+        QString message;
+        bool started; // the failure came from the run, once it was under way
+    };
+    const Case cases[] = {
+        {input, StringTableText(IdsOutputIsInput), false},
+        {busy, busy + QStringLiteral(" is being written by another run; it is left to that run."), false},
+        {path(QStringLiteral("no/such/dir.mp3")), StringTableText(IdsOutputNotOpened), true},
+    };
+    for (const Case& c : cases) {
+        const auto result = orvello({QStringLiteral("--encode"), input, QStringLiteral("--output"), c.output});
+        EXPECT_EQ(result.exitCode, 1) << c.output.toStdString();
+        const QString started = c.started ? QStringLiteral(
+                                                "orvello: encoding %1 to %2 (24 kBit/s, 8,000 Hz, Stereo, RIFF wave)\n")
+                                                .arg(input, c.output)
+                                          : QString();
+        EXPECT_EQ(QString::fromUtf8(result.err).toStdString(),
+                  (started + QStringLiteral("orvello: %1\norvello: 0 of 1 encoded, 1 failed.\n").arg(c.message))
+                      .toStdString())
+            << "no claim to encode, no percentage";
+    }
+
+    // On a terminal, the progress line ends where the failure is told.
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    TerminalOutput terminal;
+    ASSERT_TRUE(terminal.valid());
+    terminal.attachTo(process);
+    process.start(QStringLiteral(ORVELLO_EXE),
+                  {QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("/dev/full")});
+    ASSERT_TRUE(process.waitForStarted());
+    terminal.closeFollower();
+    QByteArray shown;
+    for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
+        shown += more;
+    ASSERT_TRUE(process.waitForFinished(-1));
+    const QByteArray message = StringTableText(IdsOutputIncomplete).split(u'\n').first().toUtf8();
+    ASSERT_TRUE(shown.contains(message)) << shown.toStdString();
+    EXPECT_FALSE(shown.mid(shown.indexOf(message)).contains('%')) << shown.toStdString();
 }
 
 // The bytes of `stream` that whole Layer-3 frames take, walking their headers from the start.
@@ -343,24 +588,28 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
         const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setReadChannel(QProcess::StandardError); // where the progress is
+        TerminalOutput terminal; // where the progress is shown
+        ASSERT_TRUE(terminal.valid());
+        terminal.attachTo(process);
         process.start(QStringLiteral(ORVELLO_EXE),
                       {QStringLiteral("--encode"), input, QStringLiteral("--format"), QStringLiteral("22"),
                        QStringLiteral("--output"), output, c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
         ASSERT_TRUE(process.waitForStarted());
+        terminal.closeFollower();
         // The first percentage shown says that blocks were written; the rest of the run is 99 times
         // as long as what it took to get there.
         static const QRegularExpression percent(QStringLiteral("\\r\\s*([1-9][0-9]?)%"));
         QByteArray err;
-        while (!percent.match(QString::fromLatin1(err)).hasMatch() && process.state() == QProcess::Running) {
-            process.waitForReadyRead(-1);
-            err += process.readAllStandardError();
+        while (!percent.match(QString::fromLatin1(err)).hasMatch()) {
+            const QByteArray more = terminal.read();
+            ASSERT_FALSE(more.isEmpty()) << name << ": " << err.toStdString();
+            err += more;
         }
-        ASSERT_EQ(process.state(), QProcess::Running) << name << ": " << err.toStdString();
         for (const int signal : c.sent)
             ::kill(static_cast<pid_t>(process.processId()), signal);
+        for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
+            err += more;
         ASSERT_TRUE(process.waitForFinished(-1));
-        err += process.readAllStandardError();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
         EXPECT_TRUE(err.contains("cancelled")) << name << ": " << err.toStdString();
@@ -469,9 +718,8 @@ TEST_F(CommandLineTest, AnInputOfThisRunIsNeverReplaced)
     }
 }
 
-// What a killed run left of an output goes, also when the output itself is kept; an output that
-// another run holds is not written.
-TEST_F(CommandLineTest, AStaleTemporaryFileGoesAndAnOutputInUseIsRefused)
+// What a killed run left of an output goes, also when the output itself is kept.
+TEST_F(CommandLineTest, AStaleTemporaryFileGoesWhateverBecomesOfItsOutput)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
     const QString output = path(QStringLiteral("a.mp3"));
@@ -480,18 +728,6 @@ TEST_F(CommandLineTest, AStaleTemporaryFileGoesAndAnOutputInUseIsRefused)
     writeAll(partial, "left by a killed run");
     EXPECT_EQ(orvello({QStringLiteral("--encode"), input, QStringLiteral("--raw")}).exitCode, 1) << "kept";
     EXPECT_FALSE(QFileInfo::exists(partial));
-    EXPECT_EQ(readAll(output), "kept");
-
-    writeAll(partial, "being written");
-    const int writer = ::open(QFile::encodeName(partial).constData(), O_RDONLY);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    const auto refused = orvello({QStringLiteral("--encode"), input, QStringLiteral("--raw"), QStringLiteral("--overwrite")});
-    ::close(writer);
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains((output + QStringLiteral(" is being written by another run.")).toUtf8()))
-        << refused.err.toStdString();
-    EXPECT_EQ(readAll(partial), "being written");
     EXPECT_EQ(readAll(output), "kept");
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -268,6 +269,47 @@ TEST_F(ReplacingFileTest, ALinkIsFollowedAndADeviceIsWrittenInPlace)
     EXPECT_EQ(file.Open(dir.string()), ReplacingFile::Opened::Failed) << "a folder";
     EXPECT_EQ(file.Open(path("missing/out.WAV")), ReplacingFile::Opened::Failed);
     EXPECT_EQ(file.Error(), ENOENT);
+}
+
+// A descriptor named as one ("/dev/fd/N") is written where it stands, as the shell set it up: a
+// pipe as a stream, a file from the descriptor's place on, rewritable only when not appending.
+TEST_F(ReplacingFileTest, ADescriptorIsWrittenWhereItStands)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    {
+        ReplacingFile file;
+        ASSERT_EQ(file.Open("/dev/fd/" + std::to_string(ends[1])), ReplacingFile::Opened::Yes);
+        EXPECT_FALSE(file.Seekable());
+        EXPECT_TRUE(file.Write("stream", 6));
+        EXPECT_TRUE(file.Commit());
+    }
+    ::close(ends[1]);
+    char bytes[16] = {};
+    EXPECT_EQ(::read(ends[0], bytes, sizeof bytes), 6);
+    EXPECT_EQ(std::string(bytes, 6), "stream");
+    ::close(ends[0]);
+
+    for (const bool appending : {false, true}) {
+        const std::string target = path(appending ? "appended" : "redirected");
+        write(target, "shell:");
+        const int fd = ::open(target.c_str(), O_WRONLY | (appending ? O_APPEND : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, 0, SEEK_END), 6);
+        {
+            ReplacingFile file;
+            ASSERT_EQ(file.Open("/dev/fd/" + std::to_string(fd)), ReplacingFile::Opened::Yes);
+            EXPECT_EQ(file.Seekable(), !appending) << target;
+            EXPECT_TRUE(file.Write("header body", 11));
+            if (file.Seekable()) {
+                EXPECT_TRUE(file.WriteAt(0, "HEADER", 6)) << "the file's own start, behind what was there";
+            }
+            EXPECT_TRUE(file.Commit());
+        }
+        ::close(fd);
+        EXPECT_EQ(read(target), appending ? "shell:header body" : "shell:HEADER body");
+        EXPECT_FALSE(fs::exists(target + ".part"));
+    }
 }
 
 } // namespace
