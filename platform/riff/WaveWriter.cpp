@@ -146,15 +146,20 @@ bool WaveWriter::close()
     if (!start())
         return false;
     const std::uint64_t samples = dataBytes();
-    held_ = {samples / blockAlign(), blockAlign(), unsigned(rate_)};
-    if (streaming())
+    const Held written{samples / blockAlign(), blockAlign(), unsigned(rate_)};
+    if (streaming()) {
+        held_ = written;
         return file_.Commit() || giveUp();
+    }
     chunks_.setSampleCount(samples / blockAlign());
     // A chunk starts at an even offset: an odd count of sample bytes gets its pad byte.
     if (!chunks_.ascend(data_) || (!trailer_.empty() && !chunks_.write(trailer_.data(), trailer_.size()))
         || !chunks_.ascend(form_))
         return giveUp();
-    if (!file_.InPlace() && !check(samples))
+    // A device can't be read back: it holds what it was given.
+    if (file_.InPlace())
+        held_ = written;
+    else if (!check(samples))
         return giveUp();
     return file_.Commit() || giveUp();
 }
