@@ -22,3 +22,34 @@ function(install_beside_program target file)
   add_dependencies(${target} ${target}_${name})
   install(FILES ${file} DESTINATION ${APP_INSTALL_DIR})
 endfunction()
+
+# add_window_module(<program> <name> <source> <libraries>...): the module <name> of the program's
+# windows, which the program loads from beside itself (console::RunWindowModule) when it opens one.
+# The program then links only the libraries it calls itself, so that a command line loads no GUI
+# library; the module binds its own copies of the static libraries to itself.
+function(add_window_module program name source)
+  add_library(${name} MODULE ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+  target_link_options(${program} PRIVATE -Wl,--as-needed)
+  add_dependencies(${program} ${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${APP_INSTALL_DIR})
+endfunction()
+
+# install_program_pages(<program> <metainfo id>): what a Debian system has for a program beside
+# it, from the program's app/resources/: its manual page <program>.1 (compressed, as Debian keeps
+# them), its completions for bash and fish (completions/<program>.bash, .fish) and its AppStream
+# data <metainfo id>.metainfo.xml.
+function(install_program_pages program id)
+  set(resources ${CMAKE_CURRENT_SOURCE_DIR}/app/resources)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${resources}/${program}.1 ${page}
+    DEPENDS ${resources}/${program}.1 VERBATIM)
+  add_custom_target(${program}_manual_page ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${resources}/completions/${program}.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+  install(FILES ${resources}/completions/${program}.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  install(FILES ${resources}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endfunction()

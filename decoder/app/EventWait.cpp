@@ -1,6 +1,6 @@
 #include "app/EventWait.h"
 
-#include <QDeadlineTimer>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -8,15 +8,16 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs)
 {
     if (done())
         return true;
-    const QDeadlineTimer deadline(limitMs);
     QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || deadline.hasExpired())
+    // What `done` looks at changes only in the events this thread handles: it is asked again each
+    // time the loop has handled what was pending and would wait for more.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection check = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (done())
             loop.quit();
     });
-    poll.start();
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     loop.exec();
+    QObject::disconnect(check);
     return done();
 }

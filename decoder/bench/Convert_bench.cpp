@@ -10,6 +10,7 @@
 // two of a pair take turns at going first, so that neither always follows the other.
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
+#include "bench/ProgramRun.h"
 #include "forms/ConvProc.h"
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertCommand.h"
@@ -22,9 +23,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,8 +30,6 @@
 #include <memory>
 #include <sstream>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -48,28 +44,11 @@ void Fail(const char* what)
     std::exit(1);
 }
 
-// Runs the program to its end, its standard error discarded; it must succeed.
+// Runs the program to its end, its output discarded; it must succeed.
 void Spawn(const QStringList& command)
 {
-    std::vector<QByteArray> args;
-    for (const QString& arg : command)
-        args.push_back(QFile::encodeName(arg));
-    std::vector<char*> argv;
-    for (QByteArray& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0); // the progress lines
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (started != 0)
-        Fail("cannot start a program");
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail(argv[0]);
+    if (!RunQuietly(command))
+        Fail(qPrintable(command.first()));
 }
 
 QStringList MakeFiles(const QDir& folder)

@@ -1,5 +1,7 @@
 #include "reader/Kelpie.h"
 
+#include "reader/InfoFrame.h"
+
 #include "reader/SyncPatternSearch.h"
 
 #include "id3/Id3Genres.h"
@@ -7,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -261,11 +264,12 @@ void TMPEGAudio::ReadFile(BufferedFileReader& file, const QString& fullPath)
                 return; // the first header stands, without Xing header and tag
             if (DecodeFrameHeader(BigEndian32(bytes), Info)) {
                 bool tagged = false;
-                if (ReadXingHeader(file))
+                bool counted = false;
+                if (ReadXingHeader(file, counted))
                     tagged = ReadTag(file);
                 // A constant bit rate plays the stream's bytes: a leading tag (an ID3v2 block with a
-                // cover picture, say) and the trailing ID3 tag don't count.
-                if (Info.BitRate > 0)
+                // cover picture, say) and the trailing ID3 tag don't count. An Info frame counts them.
+                if (Info.BitRate > 0 && !counted)
                     Info.Duration = StreamDuration(length - FirstFramePos - (tagged ? kTagSize : 0), Info.BitRate);
                 return;
             }
@@ -324,7 +328,7 @@ void TMPEGAudio::ScanForHeader(BufferedFileReader& file, uint32_t window)
     }
 }
 
-bool TMPEGAudio::ReadXingHeader(BufferedFileReader& file)
+bool TMPEGAudio::ReadXingHeader(BufferedFileReader& file, bool& counted)
 {
     const bool mono = Info.Mode == 3;
     const int64_t offset = Info.Version == 1 ? (mono ? 21 : 36) : (mono ? 13 : 21);
@@ -332,6 +336,10 @@ bool TMPEGAudio::ReadXingHeader(BufferedFileReader& file)
     uint8_t id[4];
     if (file.read(id, 4) < 4)
         return false;
+    if (std::memcmp(id, "Info", 4) == 0) {
+        counted = ReadInfoFrameDuration(file, offset);
+        return true;
+    }
     if (std::memcmp(id, "Xing", 4) != 0)
         return true;
 
@@ -346,6 +354,24 @@ bool TMPEGAudio::ReadXingHeader(BufferedFileReader& file)
     if (frameCount == 0)
         return false; // no average frame length: the reading ends here, without the tag
     Info.FrameLength = static_cast<uint16_t>(std::min<int64_t>(Info.FileLength / frameCount, 65535));
+    return true;
+}
+
+// The play time of a constant bit rate stream led by an Info frame: its frames less the encoder's
+// delay and padding, in whole seconds played as for the stream's bytes (truncated). The bit rate and
+// frame length stay those of the stream's headers.
+bool TMPEGAudio::ReadInfoFrameDuration(BufferedFileReader& file, int64_t idOffset)
+{
+    std::array<uint8_t, 36 + 4 + 116 + 36> frame{};
+    file.seek(FirstFramePos);
+    const int64_t read = file.read(frame.data(), int64_t(frame.size()));
+    const auto count = ReadInfoFrame(std::span(frame).first(size_t(std::max<int64_t>(read, 0))), size_t(idOffset));
+    if (!count)
+        return false;
+    const uint64_t samplesPerFrame = Info.Version == 1 ? 1152 : 576;
+    const uint64_t samples = samplesPerFrame * count->frames;
+    const uint64_t gaps = uint64_t(count->delay) + count->padding;
+    Info.Duration = ClampToDuration((samples > gaps ? samples - gaps : 0) / uint64_t(Info.SampleRate));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // MPEG audio header and ID3 version 1 tag reader: finds the first frame header confirmed by a second
-// one a frame later, decodes it, reads a Xing header and the tag. Plain C++ over Qt Core.
+// one a frame later, decodes it, reads a Xing or Info header and the tag. Plain C++ over Qt Core.
 
 #include "reader/BufferedFileReader.h"
 
@@ -81,7 +81,9 @@ private:
     void ReadFile(BufferedFileReader& file, const QString& fullPath);
     void RestoreFileFacts(const QString& fullPath, int32_t fileDateTime, int64_t fileLength);
     void ScanForHeader(BufferedFileReader& file, uint32_t window);
-    bool ReadXingHeader(BufferedFileReader& file);
+    // `counted`: an Info frame gave the play time.
+    bool ReadXingHeader(BufferedFileReader& file, bool& counted);
+    bool ReadInfoFrameDuration(BufferedFileReader& file, int64_t idOffset);
     bool ReadTag(BufferedFileReader& file); // true when the file ends in an ID3 tag
 
     BufferedFileReader* file_ = nullptr; // the file of the Load under way, not owned

@@ -1,11 +1,10 @@
-// Orvello: the main dialog, or with --formats or --encode the command line without a window.
+// Orvello: with --formats, --encode or another option first, the command line on Qt Core alone;
+// otherwise the main dialog, from the window module, loaded only to open it.
 
-#include "app/EncoderApp.h"
 #include "cli/CommandLine.h"
 #include "console/ArgumentNames.h"
-#include "engine/Layer3Encoder.h"
+#include "console/WindowStart.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <csignal>
@@ -19,7 +18,6 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));
     }
-    QApplication app(argc, argv);
-    CLayer3Encoder engine; // after the application object, on the main thread
-    return CEncoderApp(engine).Run(app.arguments());
+    static constexpr console::WindowProgram Orvello{"orvello", "the main dialog", "orvello --formats and orvello --encode"};
+    return console::RunWindowModule(Orvello, "orvello-window", "OrvelloWindowMain", argc, argv);
 }

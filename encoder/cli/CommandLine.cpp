@@ -50,6 +50,8 @@ QString usage(const QString& program)
                "  --format N        the format of index N in the --formats list\n"
                "  --raw, --wav      a raw Layer-3 stream or a RIFF wave file with Layer-3 data\n"
                "                    (default: the \"Write WAVs\" setting; standard output takes --raw only)\n"
+               "  --no-tags         leave out the tags of the input's INFO list (carried over by default:\n"
+               "                    an ID3v2 tag before a raw stream, an INFO list after RIFF data)\n"
                "  --files-from LIST encode the files named in LIST too, one a line (\"-\": standard input)\n"
                "  -0, --null        the names in LIST end with a NUL character (find -print0)\n"
                "  --json            a JSON object a line on standard output as each input ends (input,\n"
@@ -84,13 +86,14 @@ struct Request {
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     std::optional<bool> writeWave;
+    bool noTags = false;
 };
 
 const QStringList EncodeValues = {QStringLiteral("output"), QStringLiteral("output-folder"),
                                   QStringLiteral("jobs"),   QStringLiteral("preset"),
                                   QStringLiteral("format"), QStringLiteral("files-from")};
 const QStringList EncodeFlags = {QStringLiteral("overwrite"), QStringLiteral("raw"), QStringLiteral("wav"),
-                                 QStringLiteral("json")};
+                                 QStringLiteral("json"), QStringLiteral("no-tags")};
 
 using Failure = std::optional<QString>; // the reason the arguments are not a request
 
@@ -232,6 +235,7 @@ std::variant<Request, QString> parse(const QStringList& arguments)
     request.quiet = parser.isSet(QStringLiteral("quiet"));
     request.json = parser.isSet(QStringLiteral("json"));
     request.overwrite = parser.isSet(QStringLiteral("overwrite"));
+    request.noTags = parser.isSet(QStringLiteral("no-tags"));
     for (const auto take : {takeInputs, takeOutput, takeEncoding})
         if (const Failure failure = take(parser, request))
             return *failure;
@@ -287,6 +291,7 @@ int encode(const Request& request, const QStringList& listed, const QStringList&
     batchRequest.outputFolder = request.outputFolder;
     batchRequest.conversionDir = settings.conversionDir;
     batchRequest.writeWave = request.writeWave.value_or(settings.writeWaves != 0);
+    batchRequest.writeTags = !request.noTags;
     batchRequest.preset = request.preset;
     batchRequest.formatIndex = request.formatIndex;
     batchRequest.overwrite = request.overwrite;

@@ -160,6 +160,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     job.Take(input);
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
+    engine.SetWriteTags(request_.writeTags);
     // What a killed run left of the output goes, whatever becomes of this input.
     ReplacingFile::RemoveStale(files::nativePath(input.output));
     std::optional<int> index;

@@ -32,6 +32,7 @@ struct EncodeRequest {
     std::optional<QString> outputFolder; // where the outputs go, named by the main dialog's rule
     QString conversionDir;               // the setting, used without an output folder
     bool writeWave = true;
+    bool writeTags = true; // the input's tags go into its output
     Preset preset = Preset::Modem;
     std::optional<int> formatIndex;
     bool overwrite = false; // an existing file of a default name is replaced (else its input is left out)

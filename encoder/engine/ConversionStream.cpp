@@ -30,3 +30,11 @@ bool ConversionStream::Convert(std::uint32_t length, bool end)
     const std::uint32_t flags = end ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
     return acmStreamConvert(stream_, header_, flags) == AcmResult::Ok;
 }
+
+std::optional<AcmStreamTally> ConversionStream::Tally() const
+{
+    AcmStreamTally tally;
+    if (acmStreamTally(stream_, tally) != AcmResult::Ok)
+        return std::nullopt;
+    return tally;
+}

@@ -6,6 +6,7 @@
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     bool Convert(std::uint32_t length, bool end);
     std::uint32_t SourceUsed() const { return header_.sourceLengthUsed; }
     std::span<const std::uint8_t> Produced() const { return {destination_.data(), header_.destinationLengthUsed}; }
+    // What the codec has given out so far, with the frame that leads it in a file; nothing from a
+    // codec that keeps no tally.
+    std::optional<AcmStreamTally> Tally() const;
 
 private:
     AcmStreamHandle stream_;

@@ -14,6 +14,11 @@ std::uint16_t FormatRecord::Channels() const
     return qFromLittleEndian<std::uint16_t>(format.data() + 2);
 }
 
+std::uint32_t FormatRecord::SampleRate() const
+{
+    return qFromLittleEndian<std::uint32_t>(format.data() + 4);
+}
+
 std::uint32_t FormatRecord::ByteRate() const
 {
     return qFromLittleEndian<std::uint32_t>(format.data() + 8);

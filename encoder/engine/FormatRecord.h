@@ -13,6 +13,7 @@ struct FormatRecord {
 
     std::uint16_t FormatTag() const;
     std::uint16_t Channels() const;
+    std::uint32_t SampleRate() const;
     std::uint32_t ByteRate() const; // average bytes per second
     QString Description() const;
 };

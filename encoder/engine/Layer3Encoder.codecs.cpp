@@ -1,9 +1,8 @@
-// Finding our Layer-3 codec among the installed drivers, its edition and its about box.
+// Finding our Layer-3 codec among the installed drivers, and its edition.
 
 #include "engine/Layer3Encoder.h"
 
 #include "acm/LameCodecDriver.h"
-#include "systemsound/SystemSound.h"
 
 bool CLayer3Encoder::FindCodec()
 {
@@ -35,15 +34,4 @@ QString CLayer3Encoder::EditionName()
     if (edition < 0 || edition >= static_cast<int>(EditionNames.size()))
         return {};
     return QString::fromLatin1(EditionNames[static_cast<std::size_t>(edition)]);
-}
-
-void CLayer3Encoder::ShowCodecAbout(QWidget* parent)
-{
-    AcmDriverHandle driver;
-    if (m_codecDriver && acmDriverOpen(driver, m_codecDriver) == AcmResult::Ok) {
-        acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, parent);
-        acmDriverClose(driver);
-    } else {
-        systemsound::MessageBeep(0);
-    }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Layer3Encoder.h"
 
+#include "engine/InfoList.h"
 #include "engine/StringTable.h"
 #include "riff/ChunkReader.h"
 #include "ui/WaitCursor.h"
@@ -115,7 +116,9 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     }
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_subChunk.dataOffset);
-    // A stream can't be opened again: it stays open at its data.
+    // A stream can't be opened again: it stays open at its data, and its tags, which can lie
+    // anywhere in the file, are not looked for.
+    m_inputTags = m_inputIsStream ? TagTexts{} : ReadInfoList(reader, m_riffChunk);
     if (!m_inputIsStream)
         m_inputFile.Close();
     return true;

@@ -10,6 +10,7 @@
 #include "engine/EngineInterfaces.h"
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
+#include "engine/TagTexts.h"
 #include "riff/Chunk.h"
 
 #include <QObject>
@@ -50,6 +51,11 @@ public:
     const QString& InputName() const { return m_inputName; }
     // The input is standard input on a pipe: read once, to its end, whatever its sizes say.
     bool InputIsStream() const { return m_inputIsStream; }
+    // The texts of the input's "INFO" list (none for a stream), which a run carries into its output
+    // unless told not to.
+    const TagTexts& InputTags() const { return m_inputTags; }
+    bool GetWriteTags() const { return m_writeTags; }
+    void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
@@ -128,6 +134,8 @@ private:
     QString m_inputName;
     bool m_inputIsStream = false;
     std::uint32_t m_dataOffset = 0;
+    TagTexts m_inputTags;
+    bool m_writeTags = true;
     AcmDriverId m_codecDriver;
     int m_editionIndex = -1;
     std::vector<FormatRecord> m_formatList;

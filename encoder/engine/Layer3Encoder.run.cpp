@@ -7,8 +7,13 @@
 #include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+} // namespace
 
 // What a run takes from the engine when it starts and keeps for its whole length.
 struct CLayer3Encoder::EncodeJob {
@@ -18,7 +23,27 @@ struct CLayer3Encoder::EncodeJob {
     std::uint32_t dataLength = 0;
     bool toEnd = false; // a stream: its data goes on to its end, whatever its size says
     PcmFormat inputFormat;
-    BufferedFile input; // positioned at the first data byte
+    BufferedFile input;          // positioned at the first data byte
+    TagTexts tags;               // none when the output is to carry none
+    std::uint64_t converted = 0; // bytes of the data the codec has taken
+
+    // `inputFrames` sample frames of the input as frames at the output's rate.
+    std::uint32_t OutputFrames(std::uint64_t inputFrames) const
+    {
+        const std::uint64_t inputRate = std::max<std::uint32_t>(inputFormat.samplesPerSec, 1);
+        return static_cast<std::uint32_t>((inputFrames * format.SampleRate() + inputRate / 2) / inputRate);
+    }
+    std::uint32_t InputFrames(std::uint64_t bytes) const
+    {
+        return static_cast<std::uint32_t>(bytes / std::max<std::uint16_t>(inputFormat.blockAlign, 1));
+    }
+    // What "fact" counts: the sample frames the stream decodes to, by the codec's tally when it
+    // keeps one, else those of the data the codec has taken.
+    std::uint32_t EncodedFrames(const std::optional<AcmStreamTally>& tally) const
+    {
+        return tally ? static_cast<std::uint32_t>(std::min<std::uint64_t>(tally->sampleFrames, UINT32_MAX))
+                     : OutputFrames(InputFrames(converted));
+    }
 };
 
 bool CLayer3Encoder::OutputIsInput() const
@@ -53,7 +78,8 @@ bool CLayer3Encoder::StartEncoding()
                   m_dataLength,
                   m_inputIsStream,
                   m_inputFormat,
-                  std::move(m_inputFile)};
+                  std::move(m_inputFile),
+                  m_writeTags ? m_inputTags : TagTexts{}};
     CancelEvent.Reset();
     m_running = true;
     m_worker.reset(QThread::create([this, job = std::move(job)]() mutable { EncodeWorker(std::move(job)); }));
@@ -72,16 +98,23 @@ void CLayer3Encoder::EncodeWorker(EncodeJob job)
     ShowProgressRange(job.toEnd ? 0 : static_cast<int>(job.dataLength / ConversionStream::SourceBlockSize));
     {
         ConversionStream stream;
-        OutputWriter output(job.form);
+        OutputWriter output(job.form, job.tags);
         if (!stream.Open(job.inputFormat, job.format)) {
             ReportError(IdsConversionFailed);
         } else if (!output.Create(job.outputName)) {
             ReportError(IdsOutputNotOpened);
         } else {
-            const int messageId = output.WriteHeader(job.format, job.dataLength) ? Convert(job, stream, output)
-                                                                                 : IdsOutputIncomplete;
+            // Until the end tells the counts, the header gives the whole input's.
+            const auto leadIn = stream.Tally();
+            const std::uint32_t wholeInput = job.OutputFrames(job.InputFrames(job.dataLength));
+            const int messageId = output.WriteHeader(job.format, wholeInput, leadIn ? leadIn->infoFrame : Bytes{})
+                                    ? Convert(job, stream, output)
+                                    : IdsOutputIncomplete;
+            const auto tally = stream.Tally();
             // After a refused write the output is given up, and a file it was to replace stays as it was.
-            const bool complete = messageId != IdsOutputIncomplete && output.Finish() && output.Close();
+            const bool complete = messageId != IdsOutputIncomplete
+                               && output.Finish(job.EncodedFrames(tally), tally ? tally->infoFrame : Bytes{})
+                               && output.Close();
             if (!complete)
                 output.Discard();
             if (messageId != 0)
@@ -120,6 +153,7 @@ int CLayer3Encoder::Convert(EncodeJob& job, ConversionStream& stream, OutputWrit
     for (;;) {
         if (!stream.Convert(sourceLength, *n == 0))
             return IdsConversionFailed;
+        job.converted += stream.SourceUsed();
         const auto produced = stream.Produced();
         if (*n == 0 && produced.empty())
             return 0;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class AcmDriver;
 class QWidget;
@@ -86,7 +87,9 @@ struct AcmStreamHeader {
 AcmResult acmDriverEnum(const std::function<bool(AcmDriverId)>& callback);
 AcmResult acmDriverDetails(AcmDriverId id, AcmDriverDetails& details);
 AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id);
-// ACMDM_DRIVER_ABOUT: the driver shows its about box over `parent` and returns once it is closed.
+// ACMDM_DRIVER_ABOUT: the driver's about box is shown over `parent`; returns once it is closed. The
+// one call of the manager that shows a window: it is built apart (AcmDriverMessage.cpp), so that a
+// program that never calls it links no widget library.
 AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent);
 AcmResult acmDriverClose(AcmDriverHandle handle);
 
@@ -122,5 +125,18 @@ AcmResult acmStreamPrepareHeader(AcmStreamHandle stream, AcmStreamHeader& header
 // ACM_STREAMCONVERTF_BLOCKALIGN converts whole source blocks only; ACM_STREAMCONVERTF_END marks the
 // end of the source: the codec gives out what it still holds, and nothing once it is empty.
 AcmResult acmStreamConvert(AcmStreamHandle stream, AcmStreamHeader& header, std::uint32_t flags);
+// What a stream has given out so far, for the file that keeps it.
+struct AcmStreamTally {
+    // The sample frames (at the output's rate) that the output decodes to, the codec's delay and
+    // padding not counted: those that went in, once the stream has ended.
+    std::uint64_t sampleFrames = 0;
+    // The frame that leads the output in a file, of one size from the stream's opening on: written
+    // first, and again in its place once the stream has ended (or was left). Our Layer-3 codec's is
+    // an Info frame with the frames and bytes given out and the encoder's delay and padding, so
+    // that decoders trim them.
+    std::vector<std::uint8_t> infoFrame;
+};
+// NotPossible for a codec that keeps no tally.
+AcmResult acmStreamTally(AcmStreamHandle stream, AcmStreamTally& tally);
 AcmResult acmStreamUnprepareHeader(AcmStreamHandle stream, AcmStreamHeader& header);
 AcmResult acmStreamClose(AcmStreamHandle stream);

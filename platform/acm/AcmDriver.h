@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,13 +24,24 @@ public:
     // Converts from header.source (sourceLength bytes) into header.destination and sets the used
     // lengths; flags as for acmStreamConvert.
     virtual AcmResult convert(AcmStreamHeader& header, std::uint32_t flags) = 0;
+    // What the stream has given out so far (see acmStreamTally); none for a codec that keeps no tally.
+    virtual std::optional<AcmStreamTally> tally() const { return std::nullopt; }
 };
+
+// What a driver's about box says.
+struct AcmDriverAbout {
+    QString caption;
+    QString text;
+};
+
+// The about box of an opened driver; nothing for a handle that is not open.
+std::optional<AcmDriverAbout> acmDriverAbout(AcmDriverHandle handle);
 
 class AcmDriver {
 public:
     virtual ~AcmDriver() = default;
     virtual AcmDriverDetails details() const = 0;
-    virtual void showAbout(QWidget* parent) = 0;
+    virtual AcmDriverAbout about() const = 0;
     virtual std::uint32_t maxFormatSize() const = 0;
     // The formats of `formatTag` that `source` (a format in its byte layout) can be converted to.
     virtual std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,

@@ -162,15 +162,12 @@ AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id)
     return AcmResult::Ok;
 }
 
-AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent)
+std::optional<AcmDriverAbout> acmDriverAbout(AcmDriverHandle handle)
 {
     const auto driver = Manager::instance().openedDriver(handle);
     if (!driver)
-        return AcmResult::InvalidHandle;
-    if (message != ACMDM_DRIVER_ABOUT)
-        return AcmResult::NotPossible;
-    driver->showAbout(parent);
-    return AcmResult::Ok;
+        return std::nullopt;
+    return driver->about();
 }
 
 AcmResult acmDriverClose(AcmDriverHandle handle)
@@ -315,6 +312,18 @@ AcmResult acmStreamConvert(AcmStreamHandle stream, AcmStreamHeader& header, std:
     header.sourceLengthUsed = 0;
     header.destinationLengthUsed = 0;
     return codec->convert(header, flags);
+}
+
+AcmResult acmStreamTally(AcmStreamHandle stream, AcmStreamTally& tally)
+{
+    const auto codec = Manager::instance().stream(stream);
+    if (!codec)
+        return AcmResult::InvalidHandle;
+    const auto kept = codec->tally();
+    if (!kept)
+        return AcmResult::NotPossible;
+    tally = *kept;
+    return AcmResult::Ok;
 }
 
 AcmResult acmStreamUnprepareHeader(AcmStreamHandle stream, AcmStreamHeader& header)

@@ -3,7 +3,6 @@
 #include "acm/LameCodecStream.h"
 #include "acm/Layer3DecodeStream.h"
 #include "acm/Layer3FormatChoice.h"
-#include "ui/MessageBox.h"
 #include "settings/RegistryAccess.h"
 
 #include <lame/lame.h>
@@ -44,9 +43,9 @@ QString LameCodecDriver::aboutText() const
         .arg(CodecLongName, edition, QString::fromLatin1(get_lame_version()), QString::fromLatin1(get_lame_url()));
 }
 
-void LameCodecDriver::showAbout(QWidget* parent)
+AcmDriverAbout LameCodecDriver::about() const
 {
-    msgbox::show(parent, aboutText(), QStringLiteral("About ") + CodecLongName, msgbox::Icon::Information);
+    return AcmDriverAbout{QStringLiteral("About ") + CodecLongName, aboutText()};
 }
 
 std::uint32_t LameCodecDriver::maxFormatSize() const

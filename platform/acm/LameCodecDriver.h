@@ -24,7 +24,7 @@ public:
     explicit LameCodecDriver(int edition = DefaultCodecEdition);
 
     AcmDriverDetails details() const override;
-    void showAbout(QWidget* parent) override;
+    AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;

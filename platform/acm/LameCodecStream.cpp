@@ -1,6 +1,7 @@
 #include "acm/LameCodecStream.h"
 
 #include "acm/Layer3Frame.h"
+#include "acm/Layer3InfoFrame.h"
 
 #include <QtEndian>
 
@@ -71,23 +72,51 @@ AcmResult LameCodecStream::convert(AcmStreamHeader& header, std::uint32_t flags)
 std::uint32_t LameCodecStream::release(std::uint8_t* out, std::uint32_t outSize)
 {
     std::size_t given = 0;
-    if (ended_) {
-        given = std::min<std::size_t>(held_.size(), outSize); // the rest comes with the next call
-    } else {
-        while (given + 4 <= held_.size()) {
-            const auto frame = ReadLayer3FrameHeader(held_.data() + given, held_.size() - given);
-            if (!frame) {
-                given = std::min<std::size_t>(held_.size(), outSize); // not frames after all: nothing to wait for
-                break;
-            }
-            if (given + frame->length > held_.size() || given + frame->length > outSize)
+    std::uint32_t frames = 0;
+    while (given < held_.size()) {
+        const std::size_t rest = held_.size() - given;
+        const auto frame = ReadLayer3FrameHeader(held_.data() + given, rest);
+        if (frame && frame->length <= rest) {
+            if (given + frame->length > outSize)
                 break;
             given += frame->length;
+            ++frames;
+            continue;
         }
+        // Not frames after all (nothing to wait for), or what the end leaves: it goes as it is.
+        if (ended_ || (!frame && rest >= 4))
+            given = std::min<std::size_t>(held_.size(), outSize);
+        break;
     }
+    framesOut_ += frames;
+    bytesOut_ += given;
+    crcOut_ = Layer3Crc16(crcOut_, held_.data(), given);
     std::copy(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(given), out);
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(given));
     return static_cast<std::uint32_t>(given);
+}
+
+std::optional<AcmStreamTally> LameCodecStream::tally() const
+{
+    Layer3StreamFacts facts;
+    facts.rate = encoder_->outputRate();
+    facts.channels = encoder_->outputChannels();
+    facts.kbps = encoder_->bitrateKbps();
+    facts.frames = framesOut_;
+    facts.audioBytes = bytesOut_;
+    facts.audioCrc = crcOut_;
+    // A stream left before its end holds samples up to its last frame's end, and no padding.
+    const std::int64_t samples = std::int64_t(framesOut_) * encoder_->samplesPerFrame();
+    facts.encoderDelay = static_cast<int>(std::min<std::int64_t>(encoder_->encoderDelay(), samples));
+    facts.encoderPadding = ended_ && held_.empty() ? encoder_->encoderPadding() : 0;
+    facts.encoderVersion = LameEncoder::version();
+    facts.lowpassHz = encoder_->lowpassHz();
+    facts.quality = encoder_->tagQuality();
+    AcmStreamTally tally;
+    tally.sampleFrames = static_cast<std::uint64_t>(
+        std::max<std::int64_t>(0, samples - facts.encoderDelay - facts.encoderPadding));
+    tally.infoFrame = Layer3InfoFrame(facts);
+    return tally;
 }
 
 void LameCodecStream::unpack(const std::uint8_t* source, int frames)

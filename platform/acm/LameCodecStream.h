@@ -2,7 +2,7 @@
 // A conversion stream of our Layer-3 codec: PCM in, a constant bit rate Layer-3 stream out. It gives
 // out whole frames only, holding back the start of a frame until its last byte is there, so that a
 // stream left before its end (a cancelled run) still ends on a whole frame; the end flag gives out
-// the rest.
+// the rest. Its tally counts the frames given out so far and leads them with an Info frame (Layer3InfoFrame.h).
 
 #include "acm/AcmDriver.h"
 #include "acm/LameEncoder.h"
@@ -16,6 +16,7 @@ public:
 
     std::uint32_t destinationSizeFor(std::uint32_t sourceBytes) const override;
     AcmResult convert(AcmStreamHeader& header, std::uint32_t flags) override;
+    std::optional<AcmStreamTally> tally() const override;
 
 private:
     // Widens `frames` sample frames to full-scale 32-bit samples in samples_.
@@ -30,4 +31,8 @@ private:
     std::vector<std::uint8_t> held_;    // given by LAME, not yet given out
     bool anySamples_ = false;
     bool ended_ = false;
+    // What has been given out: whole frames, bytes and their CRC.
+    std::uint32_t framesOut_ = 0;
+    std::uint64_t bytesOut_ = 0;
+    std::uint16_t crcOut_ = 0;
 };

@@ -57,6 +57,11 @@ int LameEncoder::bitrateKbps() const
     return lame_get_brate(flags_.get());
 }
 
+int LameEncoder::outputChannels() const
+{
+    return lame_get_mode(flags_.get()) == MONO ? 1 : 2;
+}
+
 int LameEncoder::samplesPerFrame() const
 {
     return lame_get_framesize(flags_.get());
@@ -65,6 +70,26 @@ int LameEncoder::samplesPerFrame() const
 int LameEncoder::encoderDelay() const
 {
     return lame_get_encoder_delay(flags_.get());
+}
+
+int LameEncoder::encoderPadding() const
+{
+    return lame_get_encoder_padding(flags_.get());
+}
+
+int LameEncoder::lowpassHz() const
+{
+    return lame_get_lowpassfreq(flags_.get());
+}
+
+int LameEncoder::tagQuality() const
+{
+    return 100 - 10 * lame_get_VBR_q(flags_.get()) - lame_get_quality(flags_.get());
+}
+
+const char* LameEncoder::version()
+{
+    return get_lame_very_short_version();
 }
 
 int LameEncoder::encode(const int* samples, int frames, std::uint8_t* out, int outSize)

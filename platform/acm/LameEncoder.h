@@ -23,8 +23,16 @@ public:
     // What LAME settled on; it may differ from the setup when the pair is not standard.
     int outputRate() const;
     int bitrateKbps() const;
+    int outputChannels() const;
     int samplesPerFrame() const;
     int encoderDelay() const;
+    // Samples of silence behind the last one that went in; known once flushed.
+    int encoderPadding() const;
+    int lowpassHz() const;
+    // The quality value a Xing-style header gives for these settings.
+    int tagQuality() const;
+    // LAME's short version, as "LAME3.100".
+    static const char* version();
 
     // Samples are full-scale 32-bit, interleaved when there are two input channels. Return the
     // bytes written to `out`, or a negative LAME error.

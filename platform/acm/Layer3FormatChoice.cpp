@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -72,6 +75,26 @@ std::optional<MpegLayer3Format> choose(const WaveFormat& pcm, int channels, int 
     return std::nullopt;
 }
 
+// Runs work(0) .. work(count - 1), side by side on the cores: each probe of LAME's choice is a set-up
+// of an encoder of its own (its tables, about 0.4 ms), and a list asks for some forty. The first
+// runs alone, before the others, since LAME fills tables shared by all its encoders on its first set-up.
+void forEachOnTheCores(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    if (count == 0)
+        return;
+    work(0);
+    std::atomic<std::size_t> next{1};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count) - 1;
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(worker);
+    worker();
+}
+
 } // namespace
 
 bool isEncodablePcm(const WaveFormat& pcm)
@@ -88,15 +111,24 @@ std::vector<Layer3Choice> layer3FormatsFor(const WaveFormat& pcm)
     std::vector<Layer3Choice> choices;
     if (!isEncodablePcm(pcm))
         return choices;
+    struct Probe {
+        int kbps;
+        int channels;
+        std::optional<MpegLayer3Format> format;
+    };
+    std::vector<Probe> probes;
     for (const int kbps : StandardBitrates) {
         // Stereo first where a rate carries two channels well, so that a preset that takes the first
         // of equal rates keeps a stereo input stereo; mono first below, where one channel sounds better.
         const bool stereoFirst = kbps >= StereoFirstFromKbps && pcm.channels == 2;
         for (const int channels : stereoFirst ? std::array{2, 1} : std::array{1, 2})
             if (channels <= pcm.channels)
-                if (const auto format = choose(pcm, channels, kbps))
-                    choices.push_back({*format, describe(*format)});
+                probes.push_back({kbps, channels, std::nullopt});
     }
+    forEachOnTheCores(probes.size(), [&](std::size_t i) { probes[i].format = choose(pcm, probes[i].channels, probes[i].kbps); });
+    for (const Probe& probe : probes)
+        if (probe.format)
+            choices.push_back({*probe.format, describe(*probe.format)});
     return choices;
 }
 

@@ -1,21 +1,30 @@
 #include "ui/WaitCursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <atomic>
 
 namespace ui {
 
-WaitCursor::WaitCursor()
-    : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+namespace {
+
+std::atomic<WaitCursorDisplay> display_{nullptr};
+
+} // namespace
+
+void setWaitCursorDisplay(WaitCursorDisplay display)
 {
-    if (shown_)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    display_ = display;
+}
+
+WaitCursor::WaitCursor()
+{
+    const WaitCursorDisplay display = display_.load();
+    shown_ = display && display(true);
 }
 
 WaitCursor::~WaitCursor()
 {
-    if (shown_)
-        QGuiApplication::restoreOverrideCursor();
+    if (const WaitCursorDisplay display = display_.load(); shown_ && display)
+        display(false);
 }
 
 } // namespace ui

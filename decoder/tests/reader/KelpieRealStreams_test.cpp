@@ -3,6 +3,7 @@
 #include "tests/reader/KelpieFixtures.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -182,6 +183,46 @@ TEST_F(KelpieEncoded, ConstantBitRatePlayTimeLeavesALargeLeadingTagOut)
     EXPECT_GT(reader.FirstFramePos, 100'000);
     EXPECT_EQ(reader.Info.FileLength, QFileInfo(mp3).size());
     EXPECT_EQ(reader.Info.Duration, 12u);
+}
+
+TEST_F(KelpieEncoded, AnInfoFrameGivesTheSamplesPlayedOfAConstantBitRate)
+{
+    // 9.98 seconds, whose bytes with the Info frame and the encoder's delay and padding make 10.
+    const QString shortWave = folder.path("short.wav");
+    ASSERT_EQ(run("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", shortWave, "synth", "9.98", "sine", "440"}), 0);
+    const QString mp3 = folder.path("info.mp3");
+    ASSERT_EQ(run("lame", {"--quiet", "-b", "128", shortWave, mp3}), 0);
+    QFile file(mp3);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray encoded = file.readAll();
+    ASSERT_EQ(encoded.mid(36, 4), "Info");
+
+    struct Case {
+        const char* what;
+        int at; // a byte of the Info frame changed, or -1
+        uint32_t duration;
+    };
+    const Case cases[] = {
+        {"as the encoder wrote it", -1, 9},
+        {"its extension's CRC broken: the frames with the delay and padding", 36 + 155, 10},
+        {"no frame count: the stream's bytes", 36 + 7, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray changed = encoded;
+        if (c.at >= 0)
+            changed[c.at] = char(c.at == 36 + 7 ? 0 : changed[c.at] ^ 0x5A);
+        const QString path = folder.path("changed.mp3");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(changed), changed.size());
+        out.close();
+        const TMPEGAudio reader = ReadFile(path);
+        ASSERT_TRUE(reader.IsMPEGAudio());
+        EXPECT_EQ(reader.FirstFramePos, 0);
+        ExpectStream(reader.Info, 1, 3, 44100, 128);
+        EXPECT_EQ(reader.Info.Duration, c.duration);
+    }
 }
 
 TEST_F(KelpieEncoded, VariableBitRateStreamsCarryAXingHeader)

@@ -5,6 +5,7 @@
 #include "files/ReplacingFile.h"
 #include "riff/SizeLimit.h"
 #include "testing/TerminalOutput.h"
+#include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -175,6 +176,31 @@ TEST_F(CommandLineTest, ADefaultNameNeverReplacesAnExistingFileUnasked)
     }
 }
 
+TEST_F(CommandLineTest, TagsAreCarriedOverUnlessNoTagsIsGiven)
+{
+    const QByteArray samples = WalkRiff(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 0.5))).back().data;
+    const QString input = path(QStringLiteral("tagged.wav"));
+    writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)},
+                                      {"data", samples},
+                                      {"LIST", riffFile("INFO", {{"INAM", "Title"}}).mid(8)}}));
+    for (const bool noTags : {false, true}) {
+        SCOPED_TRACE(noTags ? "--no-tags" : "tags");
+        QStringList options;
+        if (noTags)
+            options << QStringLiteral("--no-tags");
+        const QString raw = path(QStringLiteral("out%1.mp3").arg(noTags));
+        const QString wave = path(QStringLiteral("out%1.wav").arg(noTags));
+        for (const auto& [form, output] :
+             {std::pair{QStringLiteral("--raw"), raw}, std::pair{QStringLiteral("--wav"), wave}}) {
+            const auto result = orvello(
+                QStringList{QStringLiteral("--encode"), input, QStringLiteral("--output"), output, form} + options);
+            ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        }
+        EXPECT_EQ(readAll(raw).startsWith("ID3"), !noTags);
+        EXPECT_EQ(WaveCheck::Of(wave).info.value("INAM"), noTags ? QByteArray() : QByteArray("Title"));
+    }
+}
+
 TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.2);
@@ -184,6 +210,7 @@ TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
         {QStringLiteral("--bogus")},
         {QStringLiteral("--formats"), input, QStringLiteral("--encode"), input},
         {QStringLiteral("--formats"), input, QStringLiteral("--raw")},
+        {QStringLiteral("--formats"), input, QStringLiteral("--no-tags")},
         {QStringLiteral("--encode"), input, QStringLiteral("other.wav"), QStringLiteral("--output"),
          QStringLiteral("x.mp3")},
         {QStringLiteral("--encode"), input, QStringLiteral("--output"), QStringLiteral("x.mp3"),
@@ -483,6 +510,12 @@ TEST_F(CommandLineTest, AWaveOnStandardInputIsReadToItsEndAndTheStreamGoesToStan
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
     const QByteArray expected = readAll(path(QStringLiteral("file.mp3")));
     ASSERT_FALSE(expected.isEmpty());
+    // Standard output can't be gone back to for the counts of the Info frame: it goes without one.
+    const auto info = ReadLayer3FrameHeader(reinterpret_cast<const std::uint8_t*>(expected.constData()),
+                                            std::size_t(expected.size()));
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(expected.left(qsizetype(info->length)).contains("Info"));
+    const QByteArray expectedOnPipe = expected.mid(qsizetype(info->length));
 
     // What a writer on a pipe gives: sizes unknown (0xFFFFFFFF), or wrong, and a chunk before the data.
     const QByteArray samples = readAll(input).mid(44);
@@ -496,7 +529,8 @@ TEST_F(CommandLineTest, AWaveOnStandardInputIsReadToItsEndAndTheStreamGoesToStan
         const auto piped = orvello(
             {QStringLiteral("--encode"), QStringLiteral("-"), QStringLiteral("--output"), QStringLiteral("-")}, stream);
         EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err.toStdString();
-        EXPECT_TRUE(piped.out == expected) << name << ": " << piped.out.size() << " bytes, not " << expected.size();
+        EXPECT_TRUE(piped.out == expectedOnPipe)
+            << name << ": " << piped.out.size() << " bytes, not " << expectedOnPipe.size();
         EXPECT_FALSE(piped.err.contains('%')) << name;
     }
     const auto toFile = orvello({QStringLiteral("--encode"), QStringLiteral("--output"),

@@ -7,6 +7,7 @@
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
+#include "testing/WaveCheck.h"
 #include "tests/dialogs/DialogRecorders.h"
 #include "tests/support/TestSupport.h"
 
@@ -296,6 +297,22 @@ TEST_F(EncoderDlgTest, ARunToTheEndWritesTheWholeInput)
     EXPECT_LE(decoded->frames(), reference->frames() + 2 * 576 + 1105);
 }
 
+TEST_F(EncoderDlgTest, TheInputsTagsAlwaysGoIntoTheOutput)
+{
+    start();
+    const QByteArray samples = WalkRiff(readAll(stereoWave(QStringLiteral("s.wav"), 1))).back().data;
+    const QString input = path(QStringLiteral("tagged.wav"));
+    writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)},
+                                      {"LIST", riffFile("INFO", {{"INAM", "Zwölf Bäume"}}).mid(8)},
+                                      {"data", samples}}));
+    dialog->SelectInput(input);
+    control<QPushButton>(IdcEncode)->click();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(WaveCheck::Of(path(QStringLiteral("tagged Layer-3.wav"))).info.value("INAM"),
+              QStringLiteral("Zwölf Bäume").toUtf8());
+}
+
 TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
 {
     start();
@@ -314,12 +331,13 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
     const auto riff = parseRiffOutput(file);
     ASSERT_TRUE(riff);
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
-    EXPECT_EQ(riff->factValue, engine.DataLength());
     EXPECT_GT(riff->dataSize, 0u);
     EXPECT_LT(riff->dataSize, 120u * 14000 / 2);
     const auto decoded = decodeWithMpg123(path(QStringLiteral("long Layer-3.wav")));
     ASSERT_TRUE(decoded);
     EXPECT_LT(decoded->frames(), 60u * 44100);
+    EXPECT_GT(riff->factValue, 0u) << "the frames encoded, not the whole input's";
+    EXPECT_LE(riff->factValue, decoded->frames());
 }
 
 TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)

@@ -1,5 +1,6 @@
 #include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
+#include "testing/Recorders.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +147,10 @@ TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
     InstalledDriver first(other);
     InstalledDriver second(codec);
     CLayer3Encoder engine;
+    MessageBoxRecorder boxes;
     engine.ShowCodecAbout(nullptr);
-    EXPECT_EQ(codec->aboutShown, 1);
-    EXPECT_EQ(other->aboutShown, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fake %1/%2").arg(CodecManufacturerId).arg(CodecFirstProductId + 1));
 }
 
 } // namespace

@@ -1,10 +1,15 @@
+#include "acm/Layer3Frame.h"
 #include "acm/tests/FakeDrivers.h"
 #include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
+#include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -35,6 +40,19 @@ protected:
         engine.SetWriteWave(wave);
         engine.SetOutputName(output);
         return engine.StartEncoding() && driver.WaitForEnd();
+    }
+
+    // A minute of noise at 128 kbit/s, cancelled once the bar has moved 30 steps; true once it ended
+    // without a message.
+    bool encodeCancelled(const QString& output, bool wave)
+    {
+        const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60,
+                                       {QStringLiteral("pinknoise")});
+        driver.onPosition = [&](int position) {
+            if (position >= 30)
+                engine.RequestCancel();
+        };
+        return encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), wave) && driver.messages.empty();
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -113,6 +131,159 @@ TEST_F(EncodeRunTest, OutputsDecodeToTheInputsLengthChannelsAndSound)
     }
 }
 
+// What Brisko makes of a Layer-3 file: the play time it shows and the wave file it decodes it to.
+struct BriskoView {
+    int duration = -1;
+    WaveCheck wave;
+};
+
+BriskoView throughBrisko(const QString& file, const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
+    BriskoView view;
+    const auto info = runTool(QStringLiteral(BRISKO_EXE), {QStringLiteral("--info"), QStringLiteral("--json"), file},
+                              environment);
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    view.duration = QJsonDocument::fromJson(info.out).object().value(QStringLiteral("duration")).toInt(-1);
+    const auto convert = runTool(
+        QStringLiteral(BRISKO_EXE),
+        {QStringLiteral("--convert"), QStringLiteral("--overwrite"), QStringLiteral("--output-folder"), folder, file},
+        environment);
+    EXPECT_EQ(convert.exitCode, 0) << convert.err.toStdString();
+    view.wave = WaveCheck::Of(folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".WAV"));
+    return view;
+}
+
+TEST_F(EncodeRunTest, RawStreamsDecodeInBriskoToExactlyTheInputsLength)
+{
+    struct Case {
+        const char* what;
+        int rate;
+        int channels;
+        double seconds;
+        int (CLayer3Encoder::*preset)() const;
+    };
+    const Case cases[] = {
+        // Its bytes (with the Info frame, the codec's delay and padding) would make 3 seconds.
+        {"44.1 kHz stereo", 44100, 2, 2.98, &CLayer3Encoder::IsdnFormat},
+        {"32 kHz mono", 32000, 1, 1.93, &CLayer3Encoder::IsdnFormat},
+        {"22.05 kHz mono", 22050, 1, 2.29, &CLayer3Encoder::IsdnFormat},
+        {"44.1 kHz stereo resampled to 8 kHz", 44100, 2, 3.07, &CLayer3Encoder::ModemFormat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("in%1x%2").arg(c.rate).arg(c.channels);
+        const QString input = makeWave(dir, name + QStringLiteral(".wav"), c.rate, c.channels, 16, c.seconds);
+        ASSERT_TRUE(engine.OpenInput(input));
+        engine.SetFormatIndex((engine.*c.preset)());
+        engine.SetWriteWave(false);
+        engine.SetOutputName(path(name + QStringLiteral(".mp3")));
+        ASSERT_TRUE(engine.StartEncoding() && driver.WaitForEnd());
+        ASSERT_TRUE(driver.messages.empty());
+
+        const auto outputRate = qint64(engine.Formats()[std::size_t(engine.GetFormatIndex())].SampleRate());
+        const qint64 inputFrames = engine.DataLength() / (2 * c.channels);
+        const BriskoView brisko = throughBrisko(path(name + QStringLiteral(".mp3")), path(name));
+        ASSERT_EQ(brisko.wave.sampleRate, outputRate);
+        const double expected = double(inputFrames) * double(outputRate) / c.rate;
+        EXPECT_LE(std::abs(double(brisko.wave.frames()) - expected), outputRate == c.rate ? 0.0 : 1.0)
+            << brisko.wave.frames() << " frames decoded for " << expected;
+        EXPECT_EQ(brisko.duration, int(c.seconds)) << "whole seconds played";
+    }
+}
+
+TEST_F(EncodeRunTest, RawStreamIsLamesWithItsInfoFrameAndTheSameCounts)
+{
+    const QString input = makeSpeech(dir, QStringLiteral("speech.wav"), 44100, 2, 16);
+    ASSERT_TRUE(encode(input, path(QStringLiteral("out.mp3")), QStringLiteral("112 kBit/s, 44,100 Hz, Stereo"), false));
+    ASSERT_EQ(engine.GetFormatIndex(), engine.IsdnFormat());
+    const QByteArray ours = readAll(path(QStringLiteral("out.mp3")));
+    const QString lamePath = path(QStringLiteral("lame.mp3"));
+    ASSERT_EQ(runTool(QStringLiteral("lame"),
+                      {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("112"), QStringLiteral("-m"),
+                       QStringLiteral("j"), QStringLiteral("-h"), input, lamePath})
+                  .exitCode,
+              0);
+    const QByteArray lames = readAll(lamePath);
+    // Both lead with a frame of the stream's kind (365 bytes at 112 kbit/s) and then the same frames.
+    constexpr qsizetype InfoFrame = 365;
+    ASSERT_GT(ours.size(), InfoFrame);
+    EXPECT_EQ(ours.mid(InfoFrame), lames.mid(InfoFrame)) << "the audio frames are lame's, byte for byte";
+    EXPECT_EQ(ours.left(3), lames.left(3));
+    EXPECT_EQ(ours[3] & 0xCC, lames[3] & 0xCC) << "channel mode, copyright and original bits";
+    const auto field = [](const QByteArray& file, qsizetype at, qsizetype size) { return file.mid(36 + at, size); };
+    EXPECT_EQ(field(ours, 0, 4), QByteArray("Info"));
+    EXPECT_EQ(field(ours, 8, 4), field(lames, 8, 4)) << "frames";
+    EXPECT_EQ(field(ours, 12, 4), field(lames, 12, 4)) << "bytes";
+    EXPECT_EQ(field(ours, 120, 4), QByteArray("LAME"));
+    EXPECT_EQ(field(ours, 120 + 21, 3), field(lames, 120 + 21, 3)) << "encoder delay and padding";
+    EXPECT_EQ(field(ours, 120 + 28, 6), field(lames, 120 + 28, 6)) << "music length and CRC";
+    // The frame's own CRC, over its first 190 bytes as lame computes it.
+    unsigned crc = 0;
+    for (const char byte : ours.left(190)) {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    EXPECT_EQ(qFromBigEndian<quint16>(field(ours, 120 + 34, 2).constData()), crc);
+}
+
+TEST_F(EncodeRunTest, TheInputsTagsGoIntoBothFormsAsPlayersReadThem)
+{
+    const QByteArray samples = WalkRiff(readAll(makeWave(dir, QStringLiteral("s.wav"), 44100, 2, 16, 1.5))).back().data;
+    const QByteArray info = riffFile("INFO", {{"INAM", "Zwölf Bäume"},
+                                              {"IART", "Zw\xF6lf"},
+                                              {"IPRD", "Album"},
+                                              {"ICRD", "2024"},
+                                              {"ICMT", "Kommentar"},
+                                              {"ITRK", "3"},
+                                              {"IGNR", "Rock"}})
+                                .mid(8);
+    const QString input = path(QStringLiteral("tagged.wav"));
+    writeAll(input, riffFile("WAVE", {{"fmt ", pcmFmt(44100, 2, 16)}, {"LIST", info}, {"data", samples}}));
+    const QString format = QStringLiteral("112 kBit/s, 44,100 Hz, Stereo");
+    const QString raw = path(QStringLiteral("tagged.mp3"));
+    const QString wave = path(QStringLiteral("tagged.out.wav"));
+    ASSERT_TRUE(encode(input, raw, format, false));
+    ASSERT_TRUE(encode(input, wave, format, true));
+    EXPECT_TRUE(driver.messages.empty());
+
+    for (const QString& output : {raw, wave}) {
+        SCOPED_TRACE(output.toStdString());
+        const auto tags = QJsonDocument::fromJson(
+                              runTool(QStringLiteral("ffprobe"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"),
+                                       output})
+                                  .out)
+                              .object()
+                              .value(QStringLiteral("format"))
+                              .toObject()
+                              .value(QStringLiteral("tags"))
+                              .toObject();
+        EXPECT_EQ(tags.value(QStringLiteral("title")).toString(), QStringLiteral("Zwölf Bäume"));
+        EXPECT_EQ(tags.value(QStringLiteral("artist")).toString(), QStringLiteral("Zwölf")) << "read as Latin-1";
+        EXPECT_EQ(tags.value(QStringLiteral("album")).toString(), QStringLiteral("Album"));
+        EXPECT_EQ(tags.value(QStringLiteral("date")).toString(), QStringLiteral("2024"));
+        EXPECT_EQ(tags.value(QStringLiteral("comment")).toString(), QStringLiteral("Kommentar"));
+        EXPECT_EQ(tags.value(QStringLiteral("track")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Rock"));
+    }
+    // The raw form: an ID3v2.4 tag, then the Info frame; gapless all the same, in Brisko too.
+    const QByteArray rawBytes = readAll(raw);
+    EXPECT_EQ(rawBytes.left(4), QByteArray("ID3\x04"));
+    const BriskoView brisko = throughBrisko(raw, path(QStringLiteral("brisko")));
+    EXPECT_EQ(brisko.wave.frames(), qint64(samples.size() / 4));
+    EXPECT_EQ(brisko.duration, 1);
+    // The RIFF form: the list follows the data chunk, whose stream is the raw form's.
+    const auto riff = parseRiffOutput(readAll(wave));
+    ASSERT_TRUE(riff);
+    EXPECT_TRUE(rawBytes.endsWith(riff->data));
+    EXPECT_EQ(riff->tail.mid(riff->dataSize % 2, 4), QByteArray("LIST"));
+    EXPECT_EQ(WaveCheck::Of(wave).info.value("ICMT"), QByteArray("Kommentar"));
+}
+
 TEST_F(EncodeRunTest, RiffOutputHasTheFixedLayoutAroundTheRawStream)
 {
     const QString input = makeSpeech(dir, QStringLiteral("speech.wav"), 44100, 2, 16);
@@ -125,11 +296,15 @@ TEST_F(EncodeRunTest, RiffOutputHasTheFixedLayoutAroundTheRawStream)
     ASSERT_TRUE(riff);
     const FormatRecord& record = engine.Formats()[std::size_t(indexOf(format))];
     EXPECT_EQ(riff->format, QByteArray(reinterpret_cast<const char*>(record.format.data()), 32));
-    EXPECT_EQ(riff->factValue, engine.DataLength()) << "the input's data length in bytes";
-    EXPECT_EQ(riff->dataSize, std::uint32_t(raw.size()));
-    EXPECT_EQ(riff->data, raw) << "the same stream as the raw form";
+    EXPECT_EQ(riff->factValue, engine.DataLength() / 4) << "the input's sample frames";
+    // The raw form leads the same stream with its Info frame, a frame of the stream's kind.
+    const qsizetype infoFrame = 365;
+    EXPECT_EQ(raw.mid(4 + 32, 4), QByteArray("Info"));
+    EXPECT_EQ(riff->dataSize, std::uint32_t(raw.size() - infoFrame));
+    EXPECT_EQ(riff->data, raw.mid(infoFrame)) << "the same stream as the raw form";
+    EXPECT_EQ(raw.left(3), riff->data.left(3));
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
-    EXPECT_EQ(riff->tail, raw.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    EXPECT_EQ(riff->tail, riff->dataSize % 2 ? QByteArray(1, '\0') : QByteArray());
     EXPECT_TRUE(driver.messages.empty());
 }
 
@@ -190,7 +365,7 @@ TEST_F(EncodeRunTest, DataShorterThanItsHeaderEndsNormallyWithABarForItsWholeSiz
     EXPECT_GT(driver.highestPosition, 0) << "the bar moved";
     const auto riff = parseRiffOutput(readAll(output));
     ASSERT_TRUE(riff);
-    EXPECT_EQ(riff->factValue, claimed);
+    EXPECT_EQ(riff->factValue, 44100u) << "the sample frames there were, not those claimed";
     const auto decoded = decodeWithFfmpeg(output);
     ASSERT_TRUE(decoded);
     EXPECT_GE(decoded->frames(), 44100u);
@@ -199,14 +374,8 @@ TEST_F(EncodeRunTest, DataShorterThanItsHeaderEndsNormallyWithABarForItsWholeSiz
 
 TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
 {
-    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60, {QStringLiteral("pinknoise")});
-    driver.onPosition = [&](int position) {
-        if (position >= 30)
-            engine.RequestCancel();
-    };
     const QString output = path(QStringLiteral("long.out.wav"));
-    ASSERT_TRUE(encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), true));
-    EXPECT_TRUE(driver.messages.empty());
+    ASSERT_TRUE(encodeCancelled(output, true));
     const QByteArray file = readAll(output);
     const auto riff = parseRiffOutput(file);
     ASSERT_TRUE(riff);
@@ -214,11 +383,41 @@ TEST_F(EncodeRunTest, CancelLeavesAValidShorterFile)
     EXPECT_LT(riff->dataSize, 60u * 16000 / 2) << "well short of the whole";
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
     EXPECT_EQ(qsizetype(riff->dataSize) + 72 + qsizetype(riff->dataSize % 2), file.size());
-    EXPECT_EQ(riff->factValue, engine.DataLength()) << "still the whole input's length";
     const auto decoded = decodeWithFfmpeg(output);
     ASSERT_TRUE(decoded);
+    // The frames the stream holds: all it decodes to but the codec's delay (576 samples).
+    EXPECT_EQ(riff->factValue + 576, decoded->frames());
     EXPECT_GT(decoded->frames(), 0u);
     EXPECT_LT(decoded->frames(), 30u * 44100);
+}
+
+TEST_F(EncodeRunTest, ACancelledRawStreamsInfoFrameCountsTheFramesWritten)
+{
+    const QString output = path(QStringLiteral("long.mp3"));
+    ASSERT_TRUE(encodeCancelled(output, false));
+    const QByteArray file = readAll(output);
+    ASSERT_EQ(file.mid(36, 4), QByteArray("Info"));
+    // Walk the frames behind the Info frame (418 bytes at most at 128 kbit/s).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData());
+    const auto info = ReadLayer3FrameHeader(bytes, std::size_t(file.size()));
+    ASSERT_TRUE(info);
+    std::size_t at = info->length;
+    std::uint32_t frames = 0;
+    while (const auto frame = ReadLayer3FrameHeader(bytes + at, std::size_t(file.size()) - at)) {
+        at += frame->length;
+        ++frames;
+    }
+    EXPECT_EQ(at, std::size_t(file.size())) << "whole frames to the end";
+    EXPECT_GT(frames, 0u);
+    EXPECT_LT(frames, 60u * 44100 / 1152 / 2) << "well short of the whole";
+    EXPECT_EQ(qFromBigEndian<std::uint32_t>(file.constData() + 36 + 8), frames);
+    EXPECT_EQ(qFromBigEndian<std::uint32_t>(file.constData() + 36 + 12), std::uint32_t(file.size()));
+    EXPECT_EQ(std::uint8_t(file[36 + 120 + 22]) & 0x0F, 0) << "no padding";
+    EXPECT_EQ(std::uint8_t(file[36 + 120 + 23]), 0);
+    const auto decoded = decodeWithMpg123(output);
+    ASSERT_TRUE(decoded);
+    EXPECT_GT(decoded->frames(), std::size_t(frames - 2) * 1152);
+    EXPECT_LE(decoded->frames(), std::size_t(frames) * 1152 - 576);
 }
 
 TEST_F(EncodeRunTest, ACancelBeforeTheRunDoesNotCutIt)
@@ -255,7 +454,7 @@ TEST_F(EncodeRunTest, AnOutputThatAnotherRunIsWritingCantBeOpened)
         if (existing)
             writeAll(output, "mine");
         // Another run has created the output and is writing it.
-        OutputWriter other(OutputForm::Raw);
+        OutputWriter other(OutputForm::Raw, TagTexts{});
         ASSERT_TRUE(other.Create(output));
         ASSERT_TRUE(other.WriteData(reinterpret_cast<const std::uint8_t*>("theirs"), 6));
 

@@ -33,13 +33,13 @@ TEST(OutputWriter, AnOutputRemovedWhileItIsWrittenIsNotComplete)
             const QString folder = dir.filePath(QStringLiteral("out"));
             ASSERT_TRUE(QDir().mkpath(folder));
             const QString path = folder + QStringLiteral("/song.mp3");
-            OutputWriter output(form);
+            OutputWriter output(form, TagTexts{});
             ASSERT_TRUE(output.Create(path));
-            ASSERT_TRUE(output.WriteHeader(format, 1000));
+            ASSERT_TRUE(output.WriteHeader(format, 1000, {}));
             ASSERT_TRUE(output.WriteData(stream, sizeof stream));
             c.remove(folder);
             EXPECT_TRUE(output.WriteData(stream, sizeof stream)) << "an open file still takes bytes";
-            EXPECT_TRUE(output.Finish());
+            EXPECT_TRUE(output.Finish(1000, {}));
             EXPECT_FALSE(output.Close()) << "written to a file that is no longer there";
             EXPECT_FALSE(QFileInfo::exists(path));
         }

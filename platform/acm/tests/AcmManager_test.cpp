@@ -1,6 +1,7 @@
 #include "acm/Acm.h"
 #include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
+#include "testing/Recorders.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,13 @@ TEST(AcmManagerTest, DriverAboutGoesToTheOpenedDriver)
     InstalledDriver installed(fake);
     AcmDriverHandle handle;
     ASSERT_EQ(acmDriverOpen(handle, installed.id()), AcmResult::Ok);
-    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::Ok);
-    EXPECT_EQ(fake->aboutShown, 1);
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::Ok);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("About Fake"));
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fake 1/1"));
+    }
     EXPECT_EQ(acmDriverClose(handle), AcmResult::Ok);
     EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::InvalidHandle);
     EXPECT_EQ(acmDriverClose(handle), AcmResult::InvalidHandle);

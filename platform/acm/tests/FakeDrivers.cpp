@@ -20,9 +20,9 @@ AcmDriverDetails FakeLayer3Driver::details() const
         manufacturerId_, productId_, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}};
 }
 
-void FakeLayer3Driver::showAbout(QWidget*)
+AcmDriverAbout FakeLayer3Driver::about() const
 {
-    ++aboutShown;
+    return AcmDriverAbout{QStringLiteral("About Fake"), QStringLiteral("Fake %1/%2").arg(manufacturerId_).arg(productId_)};
 }
 
 std::uint32_t FakeLayer3Driver::maxFormatSize() const
@@ -147,8 +147,9 @@ AcmDriverDetails FakeDecodingDriver::details() const
     return AcmDriverDetails{1, formatTag_, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}};
 }
 
-void FakeDecodingDriver::showAbout(QWidget*)
+AcmDriverAbout FakeDecodingDriver::about() const
 {
+    return {};
 }
 
 std::uint32_t FakeDecodingDriver::maxFormatSize() const
@@ -275,8 +276,9 @@ AcmDriverDetails GatedDriver::details() const
     return AcmDriverDetails{1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}};
 }
 
-void GatedDriver::showAbout(QWidget*)
+AcmDriverAbout GatedDriver::about() const
 {
+    return inner_->about();
 }
 
 std::uint32_t GatedDriver::maxFormatSize() const

@@ -36,7 +36,7 @@ public:
     FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers = {});
 
     AcmDriverDetails details() const override;
-    void showAbout(QWidget* parent) override;
+    AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
@@ -46,7 +46,6 @@ public:
     std::unique_ptr<AcmCodecStream> openStream(std::span<const std::uint8_t> source,
                                                std::span<const std::uint8_t> destination) override;
 
-    int aboutShown = 0;
     bool encodes = false;
     std::uint32_t formatSize = 30; // bytes of each offered format
     mutable std::vector<std::uint8_t> lastSource;
@@ -64,7 +63,7 @@ public:
     explicit FakeDecodingDriver(std::uint16_t formatTag);
 
     AcmDriverDetails details() const override;
-    void showAbout(QWidget* parent) override;
+    AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
@@ -112,7 +111,7 @@ public:
     GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate);
 
     AcmDriverDetails details() const override;
-    void showAbout(QWidget* parent) override;
+    AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;

@@ -2,7 +2,6 @@
 #include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
 #include "acm/Layer3Frame.h"
-#include "ui/MessageBox.h"
 #include "settings/RegistryAccess.h"
 
 #include <gmock/gmock.h>
@@ -206,6 +205,12 @@ public:
     }
 
     const MpegLayer3Format& format() const { return format_; }
+    AcmStreamTally tally() const
+    {
+        AcmStreamTally tally;
+        EXPECT_EQ(acmStreamTally(handle_, tally), AcmResult::Ok);
+        return tally;
+    }
 
 private:
     WaveFormat source_;
@@ -241,6 +246,88 @@ TEST(LameCodecTest, StreamsHoldExactlyTheByteRateOfTheirFormat)
         const int samplesPerFrame = out.samplesPerSec >= 32000 ? 1152 : 576;
         const double exact = double(frames.size()) * samplesPerFrame * out.avgBytesPerSec / out.samplesPerSec;
         EXPECT_NEAR(double(bytes.size()), exact, 1.0) << c.description;
+    }
+}
+
+// The fields of an Info frame that say what the stream holds.
+struct InfoFields {
+    Layer3FrameHeader header;
+    std::uint32_t frames = 0, bytes = 0;
+    int delay = 0, padding = 0;
+};
+
+InfoFields infoFieldsOf(const std::vector<std::uint8_t>& frame)
+{
+    InfoFields fields;
+    const auto header = ReadLayer3FrameHeader(frame.data(), frame.size());
+    if (!header || header->length != frame.size()) {
+        ADD_FAILURE() << "not a whole frame";
+        return fields;
+    }
+    fields.header = *header;
+    const std::uint8_t* xing = frame.data() + 4 + Layer3SideInfoSize(header->rate, header->channels);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(xing), 4), "Info");
+    fields.frames = qFromBigEndian<std::uint32_t>(xing + 8);
+    fields.bytes = qFromBigEndian<std::uint32_t>(xing + 12);
+    const std::uint8_t* extension = xing + 120;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(extension), 4), "LAME");
+    fields.delay = extension[21] << 4 | extension[22] >> 4;
+    fields.padding = (extension[22] & 0x0F) << 8 | extension[23];
+    return fields;
+}
+
+TEST(LameCodecTest, TheTallyCountsWhatWasGivenOutBehindAnInfoFrameOfOneSize)
+{
+    struct Case {
+        WaveFormat source;
+        const char* description;
+        int infoKbps; // the stream's, or the lowest whose frame holds the Info header
+    };
+    const Case cases[] = {
+        {pcm(2, 44100, 16), "112 kBit/s, 44,100 Hz, Stereo", 112},
+        {pcm(1, 22050, 16), "32 kBit/s, 22,050 Hz, Mono", 56},
+        {pcm(2, 48000, 24), "24 kBit/s, 8,000 Hz, Stereo", 24}, // resampled
+        {pcm(1, 22050, 16), "8 kBit/s, 8,000 Hz, Mono", 24},    // resampled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::size_t inputFrames = c.source.samplesPerSec * 3 + 77;
+        const auto& out = offersFor(c.source);
+        ASSERT_TRUE(find(out, c.description));
+        const std::uint32_t rate = find(out, c.description)->format.wave.samplesPerSec;
+
+        Stream whole(c.source, c.description);
+        const auto before = whole.tally();
+        EXPECT_EQ(before.sampleFrames, 0u);
+        const InfoFields empty = infoFieldsOf(before.infoFrame);
+        EXPECT_EQ(empty.header.kbps, c.infoKbps);
+        EXPECT_EQ(empty.header.rate, int(rate));
+        EXPECT_EQ(empty.frames, 0u);
+        const auto bytes = whole.encodeNoise(inputFrames);
+        const auto after = whole.tally();
+        ASSERT_EQ(after.infoFrame.size(), before.infoFrame.size());
+        const InfoFields fields = infoFieldsOf(after.infoFrame);
+        EXPECT_EQ(fields.frames, framesOf(bytes).size());
+        EXPECT_EQ(fields.bytes, after.infoFrame.size() + bytes.size());
+        const int samplesPerFrame = rate >= 32000 ? 1152 : 576;
+        EXPECT_EQ(after.sampleFrames, std::uint64_t(fields.frames) * samplesPerFrame - fields.delay - fields.padding);
+        const double expected = double(inputFrames) * rate / c.source.samplesPerSec;
+        EXPECT_LE(std::abs(double(after.sampleFrames) - expected), rate == c.source.samplesPerSec ? 0.0 : 1.0);
+
+        // Left before its end: the frames given out hold the samples behind the delay, no padding.
+        Stream left(c.source, c.description);
+        std::vector<std::uint8_t> given;
+        for (int i = 0; i < 60; ++i) {
+            const auto block = left.convert(std::vector<std::uint8_t>(2048, 0x21), ACM_STREAMCONVERTF_BLOCKALIGN);
+            given.insert(given.end(), block.begin(), block.end());
+        }
+        const auto cut = left.tally();
+        const InfoFields cutFields = infoFieldsOf(cut.infoFrame);
+        ASSERT_GT(cutFields.frames, 0u);
+        EXPECT_EQ(cutFields.frames, framesOf(given).size());
+        EXPECT_EQ(cutFields.padding, 0);
+        EXPECT_EQ(cutFields.delay, fields.delay);
+        EXPECT_EQ(cut.sampleFrames, std::uint64_t(cutFields.frames) * samplesPerFrame - cutFields.delay);
     }
 }
 
@@ -351,15 +438,9 @@ TEST_F(CodecSettingTest, InstallsAsTheEditionOfItsSetting)
 
 TEST(LameCodecAboutTest, NamesTheCodecItsEditionAndTheLameVersionWithItsLicence)
 {
-    std::vector<msgbox::Request> shown;
-    msgbox::setAnswerer([&](const msgbox::Request& request) {
-        shown.push_back(request);
-        return int(msgbox::mrOk);
-    });
-    LameCodecDriver(2).showAbout(nullptr);
-    msgbox::setAnswerer({});
-    ASSERT_EQ(shown.size(), 1u);
-    const QString& text = shown[0].text;
+    const AcmDriverAbout about = LameCodecDriver(2).about();
+    EXPECT_EQ(about.caption, QStringLiteral("About Quenby MPEG Layer-3 ACM Audio Codec"));
+    const QString& text = about.text;
     EXPECT_TRUE(text.contains(QStringLiteral("Quenby MPEG Layer-3 ACM Audio Codec"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Professional"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("LAME ") + QString::fromLatin1(get_lame_version()))) << text.toStdString();

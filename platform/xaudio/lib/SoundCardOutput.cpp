@@ -1,4 +1,6 @@
-// The default output module: the sound card, through the audio output layer.
+// The default output module: the sound card, through the audio output layer. A library of its own
+// (libxaudio-soundcard), which the decoding library loads only when a sound card output opens, so
+// that a program that only writes WAVE files never loads Qt Multimedia.
 #include "audio/AudioOutput.h"
 #include "xaudio/lib/PcmOutput.h"
 
@@ -71,11 +73,11 @@ private:
 };
 } // namespace
 
-std::unique_ptr<PcmOutput> openSoundCardOutput(std::string& error)
+extern "C" __attribute__((visibility("default"))) PcmOutput* xaudio_open_sound_card_output(std::string& error)
 {
     auto output = std::make_unique<SoundCardOutput>();
     // The device is opened now, so that a missing one is told at once.
     if (!output->setFormat(44100, 2, error))
         return nullptr;
-    return output;
+    return output.release();
 }
