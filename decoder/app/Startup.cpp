@@ -1,27 +1,19 @@
 #include "app/Startup.h"
 
+#include "desktop/BriskoApplication.h"
+#include "desktop/BriskoIcons.h"
+#include "desktop/Forms.h"
 #include "forms/About.h"
-#include "app/BriskoApplication.h"
-#include "app/BriskoIcons.h"
 #include "forms/ConvProc.h"
-#include "app/EventPump.h"
-#include "reader/Kelpie.h"
-#include "app/Forms.h"
 #include "forms/MP3Player.h"
 #include "forms/MsgDisp.h"
 #include "forms/OverwriteConfirm.h"
 #include "forms/briskomain.h"
 #include "forms/config.h"
+#include "loops/EventPump.h"
+#include "reader/Kelpie.h"
 
 #include <QApplication>
-
-TMainForm* MainForm = nullptr;
-TConvForm* ConvForm = nullptr;
-TDispForm* DispForm = nullptr;
-TPlayerForm* PlayerForm = nullptr;
-TConfigForm* ConfigForm = nullptr;
-TConfirmOvwrtForm* ConfirmOvwrtForm = nullptr;
-TAboutForm* AboutForm = nullptr;
 
 TBriskoForms::TBriskoForms()
     : Main(std::make_unique<TMainForm>())

@@ -2,10 +2,10 @@
 // command line in its list. main.cpp loads this module only when a window opens, so that the
 // command lines start without the GUI libraries.
 
-#include "app/CommandRunner.h"
-#include "app/Forms.h"
 #include "app/Startup.h"
 #include "console/WindowStart.h"
+#include "desktop/CommandRunner.h"
+#include "desktop/Forms.h"
 #include "forms/briskomain.h"
 
 #include <QApplication>

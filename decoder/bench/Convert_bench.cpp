@@ -11,9 +11,9 @@
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
 #include "bench/ProgramRun.h"
-#include "forms/ConvProc.h"
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertCommand.h"
+#include "forms/ConvProc.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QApplication>
@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // Adding 1000 real MP3 files to the main window's list against the reader alone on the same files,
 // side by side, both from the page cache; and how often the window repainted meanwhile.
-#include "bench/BenchTiming.h"
-#include "settings/BriskoComm.h"
-#include "app/EventPump.h"
-#include "app/Forms.h"
-#include "reader/Kelpie.h"
 #include "app/Startup.h"
+#include "bench/BenchTiming.h"
+#include "desktop/Forms.h"
 #include "forms/briskomain.h"
+#include "loops/EventPump.h"
+#include "reader/Kelpie.h"
+#include "settings/BriskoComm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,14 +69,14 @@ public:
         QObject::connect(&ticker_, &QTimer::timeout,
                          [this] { longestGapMs = std::max(longestGapMs, sinceTick_.restart()); });
     }
-    void start()
+    void Start()
     {
         paints = 0;
         longestGapMs = 0;
         sinceTick_.start();
         ticker_.start();
     }
-    void stop()
+    void Stop()
     {
         ticker_.stop();
         longestGapMs = std::max(longestGapMs, sinceTick_.elapsed());
@@ -144,9 +144,9 @@ int main(int argc, char** argv)
         SetDispatchPendingMessagesHook(ProcessEventsNowAndThen);
     };
     const auto addToList = [&] {
-        liveliness.start();
+        liveliness.Start();
         MainForm->AddFiles(paths);
-        liveliness.stop();
+        liveliness.Stop();
     };
     const auto emptyList = [] {
         MainForm->ClearActionExecute();

@@ -1,7 +1,7 @@
 // Scanning a file without MPEG audio against a plain buffered read of the same file, both from the
 // page cache, side by side; and which bytes the reader fetches from a typical real stream.
 #include "bench/BenchTiming.h"
-#include "app/EventPump.h"
+#include "loops/EventPump.h"
 #include "reader/Kelpie.h"
 
 #include <QCoreApplication>

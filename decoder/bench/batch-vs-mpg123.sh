@@ -12,20 +12,17 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/scripts/bench-common.sh"
 brisko=${1:-$top/build/bin/brisko}
 rounds=${ROUNDS:-3}
 count=${FILES:-100}
 jobs=${JOBS:-$(nproc)}
-source "$top/decoder/bench/bench-setup.sh"
-need_tools sox lame ffmpeg mpg123 xargs /usr/bin/time "$brisko"
-make_work_folder batch-bench
+bench_require sox lame ffmpeg mpg123 xargs /usr/bin/time "$brisko"
+bench_workdir "${WORK:-}"
 src=$work/src
 mkdir -p "$src" "$work/make"
 
 # The distinct recordings: name, seconds, how they are encoded.
-tone() { # seconds rate channels file
-  sox -n -r "$2" -c "$3" -b 16 "$4" synth "$1" pinknoise synth "$1" sine mix 220-880 gain -6
-}
 make_source() { # index
   local w=$work/make/$1.wav
   case $1 in
@@ -55,12 +52,6 @@ for ((i = 0; i < count; i++)); do
   names+=("$name")
 done
 
-# Runs a command under /usr/bin/time; prints "seconds max-rss-kB"; it must succeed.
-measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
-    echo "failed: $*" >&2; tail -5 "$work/stderr" >&2; exit 2; }
-  cat "$work/time"
-}
 # Each run starts without the last one's output, and with nothing left to write back of it: the
 # disk's writeback of one run must not be charged to the next.
 fresh() { rm -rf "$work/out"; sync; mkdir -p "$work/out"; }
@@ -74,7 +65,6 @@ xargs_run() {
   printf '%s\n' "${names[@]}" >"$work/names"
   measure xargs -a "$work/names" -P "$jobs" -I{} mpg123 -q -w "$work/out/{}.wav" "$src/{}"
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$work/brisko.times"; : >"$work/seq.times"; : >"$work/xargs.times"
 for ((round = 1; round <= rounds; round++)); do
@@ -110,5 +100,5 @@ echo "brisko peak memory with one job (max RSS): 1 minute $rss_one kB, 10 minute
 status=0
 awk -v s="$speedup" -v t="$target" 'BEGIN { exit !(s >= t) }' || { echo "speed-up below target"; status=1; }
 awk -v r="$vs_xargs" 'BEGIN { exit !(r <= 1.0) }' || { echo "slower than the xargs peer"; status=1; }
-awk -v a="$rss_one" -v b="$rss_ten" 'BEGIN { exit !(b <= a * 1.10 + 2048) }' || { echo "memory grows with the file"; status=1; }
+memory_flat "$rss_one" "$rss_ten" || { echo "memory grows with the file"; status=1; }
 exit $status

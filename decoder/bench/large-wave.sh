@@ -10,12 +10,12 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
 brisko=${1:-$top/build/bin/brisko}
-source "$top/decoder/bench/bench-setup.sh"
-need_tools sox soxi lame mpg123 ffprobe awk /usr/bin/time "$brisko"
-make_work_folder large-wave
+source "$top/scripts/bench-common.sh"
+bench_require sox soxi lame mpg123 ffprobe awk /usr/bin/time "$brisko"
+bench_workdir "${WORK:-}"
 
 # A minute without a header of its own, 420 times end to end: 7 hours, quick to make.
-sox -n -r 44100 -c 2 -b 16 "$work/piece.wav" synth 60 pinknoise synth 60 sine mix 220-880 gain -6
+tone 60 44100 2 "$work/piece.wav"
 lame --quiet -b 128 -t "$work/piece.wav" "$work/piece.mp3"
 mpg123 -q -w "$work/piece-decoded.wav" "$work/piece.mp3"
 piece_seconds=$(soxi -D "$work/piece-decoded.wav")
@@ -24,10 +24,7 @@ for ((i = 0; i < 420; i++)); do cat "$work/piece.mp3"; done >"$work/seven.mp3"
 expected=$(awk -v s="$piece_seconds" 'BEGIN { printf "%.3f", s * 420 }')
 head -c 1000000 /dev/urandom >"$work/seven.WAV" # the older file it replaces
 
-seconds_of() { # command...
-  /usr/bin/time -f %e -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }
-  cat "$work/time"
-}
+seconds_of() { measure "$@" | cut -d ' ' -f 1; }
 report() { # name wav seconds: prints a line, sets sox and ffp
   sox=$(soxi -D "$2")
   ffp=$(ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 "$2")

@@ -3,7 +3,7 @@
 // replaced by what it names (a missing entry is reported as a missing file is), each folder by the MPEG audio files
 // under it (FolderTree.h), each file read once; what isn't MPEG audio is left out and reported.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,15 +1,15 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/ConsoleConversion.h"
-#include "cli/ConvertCollection.h"
-#include "conversion/ConversionPlan.h"
 #include "cli/ConvertArguments.h"
+#include "cli/ConvertCollection.h"
 #include "cli/JsonResults.h"
-#include "app/EventWait.h"
-#include "conversion/XaudioConversionPlayer.h"
 #include "console/ArgumentNames.h"
 #include "console/NameList.h"
 #include "console/StopSignals.h"
+#include "conversion/ConversionPlan.h"
+#include "conversion/XaudioConversionPlayer.h"
+#include "loops/EventWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

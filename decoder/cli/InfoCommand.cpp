@@ -1,9 +1,9 @@
 #include "cli/InfoCommand.h"
 
-#include "filelist/FileEntryReader.h"
-#include "reader/Kelpie.h"
-#include "filelist/MpegInfoText.h"
 #include "console/OptionParser.h"
+#include "filelist/FileEntryReader.h"
+#include "filelist/MpegInfoText.h"
+#include "reader/Kelpie.h"
 
 #include <QDir>
 #include <QFileInfo>

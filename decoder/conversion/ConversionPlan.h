@@ -2,8 +2,8 @@
 // What the Convert command works out before a run: which entries take part, the output folder,
 // and each entry's wave file.
 
+#include "filelist/FileParam.h"
 #include "filelist/ListRow.h"
-#include "settings/BriskoComm.h"
 
 #include <QString>
 #include <functional>

@@ -10,7 +10,7 @@
 // end reach the report and the face in row order.
 
 #include "conversion/WaveVerification.h"
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 #include <cstdint>

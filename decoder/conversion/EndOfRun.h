@@ -2,7 +2,7 @@
 // What the main window does after the conversion window has closed: the rows' State column, the
 // completion sound, the error report and the output folder, each when the settings ask for it.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 

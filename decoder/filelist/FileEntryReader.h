@@ -1,7 +1,7 @@
 #pragma once
 // Reads one file through the reader object into a fresh file list entry.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QString>
 

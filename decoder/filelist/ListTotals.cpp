@@ -1,6 +1,6 @@
 #include "filelist/ListTotals.h"
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 namespace {
 

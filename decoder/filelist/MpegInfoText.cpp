@@ -1,6 +1,6 @@
 #include "filelist/MpegInfoText.h"
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@ public:
 
     using Values = std::vector<std::pair<QString, QString>>;
 
-    std::optional<QString> value(const QString& section, const QString& key) const;
+    [[nodiscard]] std::optional<QString> value(const QString& section, const QString& key) const;
     // The keys and values of the first section of that name, in file order; empty when there is none.
     const Values& sectionValues(const QString& section) const;
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;

@@ -1,6 +1,6 @@
 #include "forms/About.h"
 
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoIcons.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/LinkLabel.h"
 #include "settings/ProductInfo.h"

@@ -1,14 +1,14 @@
 #include "forms/ConvProc.h"
 
+#include "conversion/XaudioConversionPlayer.h"
+#include "desktop/Forms.h"
+#include "forms/OverwriteConfirm.h"
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/Named.h"
-#include "app/EventWait.h"
-#include "app/Forms.h"
-#include "ui/MessageBox.h"
-#include "forms/OverwriteConfirm.h"
+#include "loops/EventWait.h"
 #include "settings/ProductInfo.h"
-#include "conversion/XaudioConversionPlayer.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "forms/FileAdder.h"
 #include "filelist/FileEntryReader.h"
 
-#include "app/EventPump.h"
 #include "forms/FileList.h"
+#include "loops/EventPump.h"
 #include "ui/MessageBox.h"
 
 #include <QScopeGuard>

@@ -3,7 +3,7 @@
 // list's limit; paths already in the list are passed over. Files whose handling fails are skipped
 // and listed in one error box after the add.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QStringList>
 #include <functional>

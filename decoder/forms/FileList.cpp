@@ -1,6 +1,6 @@
 #include "forms/FileList.h"
 
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoIcons.h"
 #include "filelist/FileListTexts.h"
 #include "filelist/FileNameRules.h"
 

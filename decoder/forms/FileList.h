@@ -2,7 +2,7 @@
 // The file list's rows on the main window's list view: each row owns its entry; finding, appending,
 // removing and selecting rows, and what the totals and the panel need of them.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 #include "filelist/ListTotals.h"
 
 #include <QHash>

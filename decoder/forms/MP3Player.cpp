@@ -1,11 +1,11 @@
 #include "forms/MP3Player.h"
 
-#include "settings/BriskoComm.h"
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoIcons.h"
 #include "forms/widgets/DirLabel.h"
 #include "forms/widgets/FormScale.h"
-#include "ui/MessageBox.h"
 #include "playback/XaudioPlaybackPlayer.h"
+#include "settings/BriskoComm.h"
+#include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QGridLayout>
@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel* centredText(const QString& text, QWidget* parent)
+QLabel* CentredText(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
@@ -68,7 +68,7 @@ void TPlayerForm::CreateControls()
     Image1->setFixedSize(32, 32);
     Image1->setPixmap(icon.pixmap(32, 32));
 
-    StateLabel = centredText(QString(), this);
+    StateLabel = CentredText(QString(), this);
     StateLabel->setObjectName("StateLabel");
     QFont bold = StateLabel->font();
     bold.setBold(true);
@@ -78,9 +78,9 @@ void TPlayerForm::CreateControls()
 
     DirLabel = new TDirLabel(this);
     DirLabel->setObjectName("DirLabel");
-    TimecodeText = centredText(QString(), this);
+    TimecodeText = CentredText(QString(), this);
     TimecodeText->setObjectName("TimecodeText");
-    DurationText = centredText(QString(), this);
+    DurationText = CentredText(QString(), this);
     DurationText->setObjectName("DurationText");
     StreamParametersText = new QLabel(this);
     StreamParametersText->setObjectName("StreamParametersText");

@@ -1,9 +1,9 @@
 // The main window's action list and everything bound to it: main menu, tool bar, context menu.
-#include "app/BriskoIcons.h"
-#include "app/CommandRunner.h"
+#include "forms/briskomain.h"
+#include "desktop/BriskoIcons.h"
+#include "desktop/CommandRunner.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/MenuItemLink.h"
-#include "forms/briskomain.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,17 +1,18 @@
 // The main window's Convert command: collecting the run, the output folder, the wave file names,
 // the conversion window, and what follows the run.
-#include "settings/BriskoComm.h"
-#include "app/CommandRunner.h"
+#include "forms/briskomain.h"
 #include "conversion/CompletionSound.h"
-#include "forms/ConvProc.h"
 #include "conversion/ConversionPlan.h"
 #include "conversion/ConversionRun.h"
 #include "conversion/EndOfRun.h"
-#include "app/Forms.h"
-#include "ui/MessageBox.h"
+#include "desktop/CommandRunner.h"
+#include "desktop/Forms.h"
+#include "filelist/FileParam.h"
+#include "forms/ConvProc.h"
 #include "forms/MsgDisp.h"
+#include "settings/BriskoComm.h"
 #include "shell/Shell.h"
-#include "forms/briskomain.h"
+#include "ui/MessageBox.h"
 
 #include <QAction>
 

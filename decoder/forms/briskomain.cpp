@@ -7,18 +7,18 @@
 
 #include "forms/briskomain.h"
 
-#include "app/BriskoApplication.h"
-#include "settings/BriskoComm.h"
+#include "desktop/BriskoApplication.h"
+#include "desktop/Forms.h"
 #include "filelist/FileEntryReader.h"
-#include "app/Forms.h"
-#include "ui/MessageBox.h"
-#include "settings/ProductInfo.h"
-#include "shell/Shell.h"
 #include "forms/About.h"
 #include "forms/config.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/MemoLook.h"
 #include "forms/widgets/Named.h"
+#include "settings/BriskoComm.h"
+#include "settings/ProductInfo.h"
+#include "shell/Shell.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>

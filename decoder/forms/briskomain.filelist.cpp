@@ -1,12 +1,12 @@
 // The main window's file list: adding files by the open dialog, playlists, drops and the command
 // line; removing and selecting rows; the totals in the status bar.
-#include "forms/widgets/AddFilesDialog.h"
-#include "settings/BriskoComm.h"
-#include "app/CommandRunner.h"
-#include "forms/widgets/FileDropFilter.h"
+#include "forms/briskomain.h"
+#include "desktop/CommandRunner.h"
 #include "filelist/FileNameRules.h"
 #include "filelist/PlayList.h"
-#include "forms/briskomain.h"
+#include "forms/widgets/AddFilesDialog.h"
+#include "forms/widgets/FileDropFilter.h"
+#include "settings/BriskoComm.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,10 +4,10 @@
 // (the file list, conversion, playback, the information panel) are added to the actions by their
 // owners through BindCommand (CommandRunner.h).
 
+#include "filelist/ListTotals.h"
 #include "forms/FileAdder.h"
 #include "forms/FileList.h"
 #include "reader/Kelpie.h"
-#include "filelist/ListTotals.h"
 
 #include <QMainWindow>
 #include <QStringList>

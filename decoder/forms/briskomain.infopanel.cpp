@@ -1,7 +1,8 @@
 // The main window's MP3 information panel.
-#include "settings/BriskoComm.h"
-#include "filelist/MpegInfoText.h"
 #include "forms/briskomain.h"
+#include "filelist/FileParam.h"
+#include "filelist/MpegInfoText.h"
+#include "settings/BriskoComm.h"
 
 #include <QAction>
 #include <QFrame>

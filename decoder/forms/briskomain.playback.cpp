@@ -1,8 +1,8 @@
 // The main window's Play command: the list's pick goes to the playback window.
-#include "app/CommandRunner.h"
-#include "app/Forms.h"
-#include "forms/MP3Player.h"
 #include "forms/briskomain.h"
+#include "desktop/CommandRunner.h"
+#include "desktop/Forms.h"
+#include "forms/MP3Player.h"
 
 #include <QAction>
 #include <QTreeWidget>

@@ -1,20 +1,20 @@
 #include "forms/config.h"
 
-#include "app/BriskoApplication.h"
-#include "settings/BriskoComm.h"
-#include "app/BriskoIcons.h"
-#include "app/CommandRunner.h"
 #include "conversion/ConversionPlan.h"
-#include "ui/FolderBrowser.h"
-#include "ui/MessageBox.h"
+#include "desktop/BriskoApplication.h"
+#include "desktop/BriskoIcons.h"
+#include "desktop/CommandRunner.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/Named.h"
 #include "forms/widgets/TextFields.h"
+#include "settings/BriskoComm.h"
+#include "ui/FolderBrowser.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // window) what to show. The face shows and closes; the playback decides. Everything runs on the
 // thread that receives the library's events.
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 
 #include <QList>
 #include <QString>

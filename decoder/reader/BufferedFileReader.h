@@ -21,14 +21,14 @@ public:
 
     BufferedFileReader();
 
-    bool open(const QString& path);
+    [[nodiscard]] bool open(const QString& path);
     QFile& file() { return file_; }
 
     int64_t position() const { return position_; }
     void seek(int64_t position);
     // Copies up to `count` bytes from the position on; returns how many it got (fewer at the end of
     // the file or on a read error).
-    int64_t read(void* destination, int64_t count);
+    [[nodiscard]] int64_t read(void* destination, int64_t count);
 
     // The buffered bytes from the position on, read from the file when none are left; empty at the
     // end of the file or on a read error. advance() moves over at most that many.

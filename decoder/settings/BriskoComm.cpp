@@ -9,8 +9,6 @@
 
 std::unique_ptr<TConfig> Config;
 
-const std::array<const char*, 6> StateTexts = {"Error", "", "Converting", "Done", "Abort", "Abort"};
-
 namespace {
 
 const QString Section = QStringLiteral("1.1");

@@ -1,7 +1,6 @@
 #pragma once
-// Brisko's settings object and the record behind one row of the file list.
+// Brisko's settings object.
 
-#include "reader/Kelpie.h"
 #include "settings/RegSetEx.h"
 
 #include <QString>
@@ -48,24 +47,3 @@ private:
 // The program's one live settings object: created and loaded by the main window at its first show,
 // saved when it closes, released with it.
 extern std::unique_ptr<TConfig> Config;
-
-// Conversion states of a file list entry; indexes into StateTexts.
-enum : int32_t {
-    fsError = 0,
-    fsIdle = 1,
-    fsConverting = 2,
-    fsDone = 3,
-    fsAborted = 4,
-    fsAbortDeleted = 5,
-};
-extern const std::array<const char*, 6> StateTexts;
-
-struct TFileParam {
-    int32_t Index = 0;
-    QString FileName;
-    QString FullPath;
-    QString WaveFile;
-    TMPEGAudioInfo Info;
-    uint8_t Status = 0; // 0 readable MPEG audio, 3 not
-    int32_t State = fsIdle;
-};

@@ -1,9 +1,9 @@
 #include "app/EncoderApp.h"
 
-#include "app/EncoderSettings.h"
-#include "app/LongFileName.h"
 #include "dialogs/EncoderDlg.h"
 #include "engine/Layer3Encoder.h"
+#include "settings/EncoderSettings.h"
+#include "settings/LongFileName.h"
 
 #include <QGuiApplication>
 

@@ -4,7 +4,6 @@
 #include "app/EncoderApp.h"
 #include "console/WindowStart.h"
 #include "engine/Layer3Encoder.h"
-#include "ui/ScreenWaitCursor.h"
 
 #include <QApplication>
 #include <optional>
@@ -14,7 +13,6 @@ extern "C" Q_DECL_EXPORT int OrvelloWindowMain(int& argc, char** argv, const con
     std::optional<console::DisplayOpening> opening(std::in_place, program);
     QApplication app(argc, argv);
     opening.reset();
-    ui::useScreenWaitCursor();
     CLayer3Encoder engine; // after the application object, on the main thread
     return CEncoderApp(engine).Run(app.arguments());
 }

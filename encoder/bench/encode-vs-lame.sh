@@ -8,34 +8,21 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/scripts/bench-common.sh"
 orvello=${1:-$top/build/bin/orvello}
 rounds=${ROUNDS:-5}
-for tool in sox lame /usr/bin/time "$orvello"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_require sox lame /usr/bin/time "$orvello"
 # The encoder's settings and the codec's go to the scratch folder, not the user's.
-export XDG_CONFIG_HOME=$work/config HOME=$work
+bench_workdir
 
-make_input() { # seconds file
-  sox -n -r 44100 -c 2 -b 16 -t wavpcm "$2" synth "$1" pinknoise synth "$1" sine mix 220-880 gain -6
-}
-make_input 600 "$work/ten.wav"
-make_input 60 "$work/one.wav"
+tone 600 44100 2 "$work/ten.wav"
+tone 60 44100 2 "$work/one.wav"
 
 format=$("$orvello" --formats "$work/one.wav" | awk '/128 kBit\/s, 44,100 Hz, Stereo/ { print $1 }')
 [ -n "$format" ] || { echo "orvello offers no 128 kBit/s, 44,100 Hz, Stereo format" >&2; exit 2; }
 
-# Runs a command under /usr/bin/time; prints "seconds max-rss-kB".
-measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1
-  cat "$work/time"
-}
 orvello_run() { measure "$orvello" --encode "$1" --format "$format" --raw --output "$work/orvello.mp3"; }
 lame_run() { measure lame -b 128 -h -t --silent "$1" "$work/lame.mp3"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$work/orvello.times"
 : >"$work/lame.times"
@@ -58,6 +45,5 @@ echo "orvello peak memory (max RSS): 1 minute $rss_one kB, 10 minutes $rss_ten k
 
 status=0
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.05) }' || { echo "time ratio above target"; status=1; }
-# A constant footprint: allow 10 % plus 2 MB of noise between the two runs.
-awk -v a="$rss_one" -v b="$rss_ten" 'BEGIN { exit !(b <= a * 1.10 + 2048) }' || { echo "memory grows with the input"; status=1; }
+memory_flat "$rss_one" "$rss_ten" || { echo "memory grows with the input"; status=1; }
 exit $status

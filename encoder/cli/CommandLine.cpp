@@ -1,15 +1,15 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ConsoleReporter.h"
-#include "app/EncoderSettings.h"
 #include "cli/EncodingBatch.h"
 #include "cli/JsonResults.h"
-#include "engine/Layer3Encoder.h"
-#include "engine/StringTable.h"
 #include "console/ArgumentNames.h"
 #include "console/NameList.h"
 #include "console/OptionParser.h"
 #include "console/StopSignals.h"
+#include "engine/Layer3Encoder.h"
+#include "engine/StringTable.h"
+#include "settings/EncoderSettings.h"
 
 #include <QDir>
 #include <QThread>
@@ -267,7 +267,7 @@ int listFormats(const Request& request, ConsoleReporter& console)
             line += QStringLiteral("  [lowest]");
         if (i == engine.ModemFormat())
             line += QStringLiteral("  [modem]");
-        if (IsdnPresetOffered(engine) && i == engine.IsdnFormat())
+        if (engine.IsdnPresetOffered() && i == engine.IsdnFormat())
             line += QStringLiteral("  [isdn]");
         print(stdout, line + u'\n');
     }

@@ -1,6 +1,5 @@
 #include "cli/EncodingBatch.h"
 
-#include "app/OutputNaming.h"
 #include "cli/ConsoleReporter.h"
 #include "console/ArgumentNames.h"
 #include "engine/EngineInterfaces.h"
@@ -9,6 +8,7 @@
 #include "engine/WindowMessages.h"
 #include "files/FileNames.h"
 #include "files/ReplacingFile.h"
+#include "settings/OutputNaming.h"
 
 #include <QFileInfo>
 
@@ -86,11 +86,6 @@ private:
 public:
     CLayer3Encoder engine; // last: it goes first, serving its worker's messages while it ends
 };
-
-bool IsdnPresetOffered(CLayer3Encoder& engine)
-{
-    return engine.EditionIndex() >= 2;
-}
 
 EncodingBatch::EncodingBatch(const EncodeRequest& request, ConsoleReporter& console)
     : request_(request)
@@ -216,16 +211,11 @@ std::optional<int> EncodingBatch::ChooseFormat(EncodingJob& job, Input& input)
         }
         return *request_.formatIndex;
     }
-    switch (request_.preset) {
-    case Preset::Lowest: return engine.LowestRateFormat();
-    case Preset::Modem: return engine.ModemFormat();
-    case Preset::Isdn:
-        if (IsdnPresetOffered(engine))
-            return engine.IsdnFormat();
+    if (request_.preset == Preset::Isdn && !engine.IsdnPresetOffered()) {
         Say(input, QStringLiteral("The installed codec's edition does not offer the ISDN preset."));
         return std::nullopt;
     }
-    return std::nullopt;
+    return engine.PresetFormat(request_.preset);
 }
 
 void EncodingBatch::JobEnded(EncodingJob& job)

@@ -7,6 +7,8 @@
 // through a link), fails with a message. So does one whose output another run is writing (the file
 // layer says so).
 
+#include "engine/FormatPresets.h"
+
 #include <QEventLoop>
 #include <QString>
 #include <QStringList>
@@ -20,10 +22,6 @@ class CLayer3Encoder;
 class ConsoleReporter;
 class EncodingJob;
 
-// The ISDN preset is offered from the codec's edition 2 on, as in the main dialog.
-bool IsdnPresetOffered(CLayer3Encoder& engine);
-
-enum class Preset { Lowest, Modem, Isdn };
 
 struct EncodeRequest {
     QStringList inputs;

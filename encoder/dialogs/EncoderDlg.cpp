@@ -1,16 +1,17 @@
 #include "dialogs/EncoderDlg.h"
 
-#include "app/EncoderSettings.h"
-#include "app/OutputNaming.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/CustomFileDlg.h"
 #include "dialogs/OutputChooser.h"
 #include "dialogs/PathLabel.h"
+#include "dialogs/PreviewDlg.h"
 #include "dialogs/ProgramIcons.h"
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "settings/EncoderSettings.h"
+#include "settings/OutputNaming.h"
 #include "shell/Shell.h"
 #include "systemsound/SystemSound.h"
 #include "ui/MessageBox.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -44,7 +46,7 @@ const QString HelpOnHelpAnchor = QStringLiteral("using-help");
 constexpr int MessageBeepDefault = 1;
 
 // The program's path with ".html" in place of its extension.
-QString HelpFilePath()
+QString helpFilePath()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     return program.dir().filePath(program.completeBaseName() + QStringLiteral(".html"));
@@ -76,6 +78,7 @@ CEncoderDlg::CEncoderDlg(CLayer3Encoder& engine, QString& conversionDir, QWidget
 CEncoderDlg::~CEncoderDlg()
 {
     m_engine.SetMessageSink(nullptr);
+    m_engine.SetBusyIndicator(nullptr);
     m_engine.SetProgressBar(nullptr);
     m_engine.SetNotificationTarget(nullptr, 0);
 }
@@ -230,11 +233,12 @@ void CEncoderDlg::OnInitDialog()
 {
     setWindowIcon(m_icon);
     m_engine.SetMessageSink(this);
+    m_engine.SetBusyIndicator(this);
     m_writeWavesItem->setChecked(m_engine.GetWriteWave() != 0);
     m_beepItem->setChecked(m_beep);
     if (!m_engine.FindCodec())
         ShowMessage(IdsCodecMissing, StringTableText(IdsCodecMissing));
-    if (m_engine.EditionIndex() < 2)
+    if (!m_engine.IsdnPresetOffered())
         m_isdn->setEnabled(false);
     m_engine.SetNotificationTarget(this, WM_ENCODE_FINISHED);
     m_engine.SetProgressBar(this);
@@ -258,7 +262,7 @@ void CEncoderDlg::SetRunning(bool running)
 void CEncoderDlg::ShowOutputName(const QString& name)
 {
     m_engine.SetOutputName(name);
-    m_outputPath->setPath(name);
+    m_outputPath->SetPath(name);
 }
 
 void CEncoderDlg::SelectInput(const QString& path)
@@ -269,7 +273,7 @@ void CEncoderDlg::SelectInput(const QString& path)
                                .arg(m_engine.InputSampleRate())
                                .arg(m_engine.InputChannels() == 2 ? QStringLiteral("Stereo") : QStringLiteral("Mono")));
     ShowOutputName(QDir::toNativeSeparators(DefaultOutputName(path, m_conversionDir, m_engine.GetWriteWave() != 0)));
-    m_inputPath->setPath(path);
+    m_inputPath->SetPath(path);
 
     m_formatList->clear();
     for (int index = 0; index < m_engine.FormatCount(); ++index)
@@ -358,7 +362,8 @@ void CEncoderDlg::OnPreview()
     if (m_running)
         return;
     m_engine.SetFormatIndex(m_selectedFormat);
-    m_engine.StartPreview(this);
+    CPreviewDlg dialog(m_engine, this);
+    m_engine.StartPreview(dialog);
 }
 
 void CEncoderDlg::OnWriteWaves()
@@ -390,17 +395,17 @@ void CEncoderDlg::OnAbout()
 
 void CEncoderDlg::OnCodecAbout()
 {
-    m_engine.ShowCodecAbout(this);
+    m_engine.ShowCodecAbout(*this);
 }
 
 void CEncoderDlg::OnHelpContents()
 {
-    shell::openHelp(HelpFilePath());
+    shell::openHelp(helpFilePath());
 }
 
 void CEncoderDlg::OnHelpOnHelp()
 {
-    shell::openHelp(HelpFilePath(), HelpOnHelpAnchor);
+    shell::openHelp(helpFilePath(), HelpOnHelpAnchor);
 }
 
 void CEncoderDlg::OnExit()
@@ -421,6 +426,21 @@ void CEncoderDlg::reject()
 void CEncoderDlg::ShowMessage(int, const QString& text)
 {
     msgbox::show(this, text, ProgramName(), msgbox::Icon::Warning, msgbox::Buttons::Ok);
+}
+
+void CEncoderDlg::BeginBusy()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CEncoderDlg::EndBusy()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CEncoderDlg::showInformation(const QString& caption, const QString& text)
+{
+    msgbox::show(this, text, caption, msgbox::Icon::Information);
 }
 
 void CEncoderDlg::SetRange(int minimum, int maximum)

@@ -3,6 +3,7 @@
 // Encode, the progress bar and the menu. It drives the program's one engine and shows what the
 // engine tells it.
 
+#include "acm/Acm.h"
 #include "engine/EngineInterfaces.h"
 
 #include <QDialog>
@@ -22,7 +23,9 @@ class QRadioButton;
 class CEncoderDlg : public QDialog,
                     public EncoderMessageSink,
                     public EncoderProgressBar,
-                    public EncoderNotificationTarget {
+                    public EncoderNotificationTarget,
+                    public EncoderBusyIndicator,
+                    public AcmDriverWindow {
     Q_OBJECT
 public:
     // `conversionDir` is the program's conversion folder, which the folder chooser sets.
@@ -65,6 +68,10 @@ public:
     void SetRange(int minimum, int maximum) override;
     void SetPosition(int position) override;
     void Notify(unsigned message) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    // The codec's about box, over the dialog.
+    void showInformation(const QString& caption, const QString& text) override;
 
 protected:
     // Esc, the close box and every close request: the run is cancelled, and the dialog ends once

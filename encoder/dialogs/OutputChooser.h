@@ -21,7 +21,7 @@ struct Request {
 Request RequestFor(bool writeWave);
 
 // The chosen path in native form, or nothing when cancelled.
-std::optional<QString> Choose(QWidget* parent, const Request& request);
+[[nodiscard]] std::optional<QString> Choose(QWidget* parent, const Request& request);
 
 using Chooser = std::function<std::optional<QString>(const Request&)>;
 // Replaces the dialog until reset with an empty chooser.

@@ -8,7 +8,7 @@ PathLabel::PathLabel(const QString& text, QWidget* parent)
 {
 }
 
-void PathLabel::setPath(const QString& path)
+void PathLabel::SetPath(const QString& path)
 {
     setText(path);
     setToolTip(path);

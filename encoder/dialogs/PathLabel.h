@@ -8,7 +8,7 @@ class PathLabel : public QLabel {
     Q_OBJECT
 public:
     explicit PathLabel(const QString& text, QWidget* parent = nullptr);
-    void setPath(const QString& path);
+    void SetPath(const QString& path);
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 

@@ -60,12 +60,29 @@ CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { OnCommand(PreviewCancelCommand); });
 }
 
-void CPreviewDlg::SetItemText(int id, const QString& text)
+void CPreviewDlg::ShowModal()
 {
-    if (id == PreviewInputLabel)
-        m_inputLabel->setPath(text);
-    else if (auto* control = findChild<QLabel*>(ControlName(id)))
-        control->setText(text);
+    exec();
+}
+
+void CPreviewDlg::SetStatusText(const QString& text)
+{
+    m_statusLabel->setText(text);
+}
+
+void CPreviewDlg::SetInputText(const QString& text)
+{
+    m_inputLabel->SetPath(text);
+}
+
+void CPreviewDlg::SetFormatText(const QString& text)
+{
+    m_formatLabel->setText(text);
+}
+
+void CPreviewDlg::End()
+{
+    OnCommand(PreviewEndCommand);
 }
 
 void CPreviewDlg::OnCommand(int command)
@@ -106,14 +123,4 @@ void CPreviewDlg::closeEvent(QCloseEvent* event)
 void CPreviewDlg::reject()
 {
     OnCommand(PreviewCancelCommand);
-}
-
-bool CLayer3Encoder::StartPreview(QWidget* parent)
-{
-    if (!PreparePreview())
-        return false;
-    CPreviewDlg dialog(*this, parent);
-    dialog.exec();
-    WaitForWorker();
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The compression preview's dialog: the input, the format, the status and a progress bar, with a
-// Cancel button. It starts the engine's preview worker once it is shown and ends when the worker
-// sends command 1; Cancel and Esc only ask the worker to stop.
+// Cancel button. Shown by the engine's StartPreview, it starts the engine's preview worker once it is
+// shown and ends when the worker sends command 1; Cancel and Esc only ask the worker to stop.
 
 #include "engine/EngineInterfaces.h"
 
@@ -20,9 +20,14 @@ public:
 
     CPreviewDlg(CLayer3Encoder& engine, QWidget* parent = nullptr);
 
-    void SetItemText(int id, const QString& text) override;
+    void ShowModal() override;
+    void SetStatusText(const QString& text) override;
+    void SetInputText(const QString& text) override;
+    void SetFormatText(const QString& text) override;
     EncoderProgressBar& ProgressBar() override { return *this; }
-    void OnCommand(int command) override;
+    void End() override;
+    // Command 1 (End) ends the dialog; command 2 (the Cancel button, Esc) asks the worker to stop.
+    void OnCommand(int command);
 
     void SetRange(int minimum, int maximum) override;
     void SetPosition(int position) override;

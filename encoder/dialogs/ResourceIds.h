@@ -26,6 +26,14 @@ inline constexpr int IdcFormatList = 1017;
 inline constexpr int IdcSetOutput = 1019;
 inline constexpr int IdcPreview = 1020;
 
+// Controls and commands of the compression preview.
+inline constexpr int PreviewProgressBar = 1000;
+inline constexpr int PreviewStatusLabel = 1021;
+inline constexpr int PreviewInputLabel = 1022;
+inline constexpr int PreviewFormatLabel = 1023;
+inline constexpr int PreviewEndCommand = 1;    // sent by the worker when it is done: ends the dialog
+inline constexpr int PreviewCancelCommand = 2; // the Cancel button and Esc: asks the worker to stop
+
 // Controls of the choosers' child areas.
 inline constexpr int IdcPlay = 1008;
 inline constexpr int IdcStop = 1011;

@@ -27,13 +27,13 @@ public:
         return *this;
     }
 
-    bool OpenForReading(const QString& path);
+    [[nodiscard]] bool OpenForReading(const QString& path);
     bool IsOpen() const { return file_ != nullptr; }
     bool IsStream() const { return stream_; }
 
     // The bytes read, fewer only at the end of the file; empty on a read error.
-    std::optional<std::size_t> Read(void* buffer, std::size_t size);
-    bool Seek(std::int64_t position);
+    [[nodiscard]] std::optional<std::size_t> Read(void* buffer, std::size_t size);
+    [[nodiscard]] bool Seek(std::int64_t position);
     std::int64_t Position() const;
     bool Close();
 

@@ -27,19 +27,26 @@ public:
     virtual void Notify(unsigned message) = 0;
 };
 
-// The compression preview's dialog as the preview worker sees it: its labels by id, its progress bar
-// and its commands. The worker reaches it only through calls carried to the main thread.
-inline constexpr int PreviewProgressBar = 1000;
-inline constexpr int PreviewStatusLabel = 1021;
-inline constexpr int PreviewInputLabel = 1022;
-inline constexpr int PreviewFormatLabel = 1023;
-inline constexpr int PreviewEndCommand = 1;    // posted by the worker when it is done: ends the dialog
-inline constexpr int PreviewCancelCommand = 2; // the Cancel button and Esc: asks the worker to stop
-
+// The compression preview's dialog as the engine sees it. ShowModal (main thread) shows it and
+// returns once it has ended: it starts the preview worker (StartPreviewWorker) when it is first
+// shown, and only the worker's End ends it. The worker reaches the rest only through calls carried
+// to the main thread.
 class EncoderPreviewDialog {
 public:
     virtual ~EncoderPreviewDialog() = default;
-    virtual void SetItemText(int id, const QString& text) = 0;
+    virtual void ShowModal() = 0;
+    virtual void SetStatusText(const QString& text) = 0;
+    virtual void SetInputText(const QString& text) = 0;
+    virtual void SetFormatText(const QString& text) = 0;
     virtual EncoderProgressBar& ProgressBar() = 0;
-    virtual void OnCommand(int command) = 0;
+    virtual void End() = 0;
+};
+
+// Long work on the main thread (the format list of a new input) between BeginBusy and EndBusy: the
+// main dialog shows the wait cursor meanwhile.
+class EncoderBusyIndicator {
+public:
+    virtual ~EncoderBusyIndicator() = default;
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
 };

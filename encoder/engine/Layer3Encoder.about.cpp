@@ -1,15 +1,14 @@
-// The codec's about box: the engine's one call that shows something on the screen, in a file of its
-// own so that the command line, which never calls it, links no GUI library.
+// The codec's about box, shown through the window the caller hands over (the main dialog).
 
 #include "engine/Layer3Encoder.h"
 
 #include "systemsound/SystemSound.h"
 
-void CLayer3Encoder::ShowCodecAbout(QWidget* parent)
+void CLayer3Encoder::ShowCodecAbout(AcmDriverWindow& window)
 {
     AcmDriverHandle driver;
     if (m_codecDriver && acmDriverOpen(driver, m_codecDriver) == AcmResult::Ok) {
-        acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, parent);
+        acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, window);
         acmDriverClose(driver);
     } else {
         systemsound::MessageBeep(0);

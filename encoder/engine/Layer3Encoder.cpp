@@ -2,18 +2,17 @@
 // Layer3Encoder.codecs.cpp (finding the codec, its edition and about box),
 // Layer3Encoder.formats.cpp (the formats offered for the input and the presets),
 // Layer3Encoder.run.cpp (the encoding run on its worker) and Layer3Encoder.preview.cpp (the preview's
-// worker); StartPreview, which shows the preview dialog, is defined beside it in dialogs/PreviewDlg.cpp.
+// worker and its start).
 
 #include "engine/Layer3Encoder.h"
 
 #include "engine/InfoList.h"
 #include "engine/StringTable.h"
 #include "riff/ChunkReader.h"
-#include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -37,7 +36,7 @@ void CLayer3Encoder::SetNotificationTarget(EncoderNotificationTarget* target, un
 namespace {
 
 // Something is there, but not a regular file (after links); a missing file is for the open to report.
-bool IsOtherThanRegularFile(const QString& path)
+bool isOtherThanRegularFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isFile();
@@ -64,7 +63,7 @@ private:
 };
 
 // Standard input is read as it comes, a pipe too, when it is named so.
-bool IsStandardInput(const QString& path)
+bool isStandardInput(const QString& path)
 {
     return path == QLatin1StringView(StandardInputName);
 }
@@ -79,7 +78,7 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         m_progressBar->SetPosition(0);
     CancelEvent.Reset();
     // A pipe would block the open, a device (endless zeros) the chunk search.
-    if (IsOtherThanRegularFile(path) && !IsStandardInput(path))
+    if (isOtherThanRegularFile(path) && !isStandardInput(path))
         return fail(IdsInputNotRegular);
     if (!m_inputFile.OpenForReading(path))
         return fail(IdsInputNotOpened);
@@ -110,10 +109,11 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     if (checkOnly)
         return true;
 
-    {
-        ui::WaitCursor busy;
-        BuildFormatList();
-    }
+    if (m_busyIndicator)
+        m_busyIndicator->BeginBusy();
+    BuildFormatList();
+    if (m_busyIndicator)
+        m_busyIndicator->EndBusy();
     m_inputName = path;
     m_dataOffset = static_cast<std::uint32_t>(m_subChunk.dataOffset);
     // A stream can't be opened again: it stays open at its data, and its tags, which can lie

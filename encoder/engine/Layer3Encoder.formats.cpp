@@ -82,3 +82,18 @@ int CLayer3Encoder::IsdnFormat() const
 {
     return m_formatList.empty() ? 0 : bestAtMost(m_formatList, LowestRateFormat(), IsdnByteRateLimit, false);
 }
+
+int CLayer3Encoder::PresetFormat(Preset preset) const
+{
+    switch (preset) {
+    case Preset::Lowest: return LowestRateFormat();
+    case Preset::Modem: return ModemFormat();
+    case Preset::Isdn: return IsdnFormat();
+    }
+    return 0;
+}
+
+bool CLayer3Encoder::IsdnPresetOffered()
+{
+    return EditionIndex() >= 2;
+}

@@ -8,6 +8,7 @@
 #include "engine/AutoResetEvent.h"
 #include "engine/BufferedFile.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/FormatPresets.h"
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/TagTexts.h"
@@ -25,7 +26,6 @@
 
 class ConversionStream;
 class OutputWriter;
-class QWidget;
 
 // The name under which OpenInput reads standard input, also from a pipe.
 inline constexpr char StandardInputName[] = "/dev/stdin";
@@ -58,6 +58,7 @@ public:
     void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
 
     void SetMessageSink(EncoderMessageSink* sink) { m_messageSink = sink; }
+    void SetBusyIndicator(EncoderBusyIndicator* indicator) { m_busyIndicator = indicator; }
     void SetProgressBar(EncoderProgressBar* bar) { m_progressBar = bar; }
     void SetNotificationTarget(EncoderNotificationTarget* target, unsigned message);
     int GetWriteWave() const { return m_writeWave; }
@@ -71,7 +72,8 @@ public:
     bool FindCodec();
     int EditionIndex();
     QString EditionName();
-    void ShowCodecAbout(QWidget* parent);
+    // The codec shows its about box through `window` (the main dialog's); without a codec, a beep.
+    void ShowCodecAbout(AcmDriverWindow& window);
 
     // The Layer-3 formats offered for the input, and the presets as indexes into them.
     int FormatCount() const { return static_cast<int>(m_formatList.size()); }
@@ -80,16 +82,19 @@ public:
     int LowestRateFormat() const;
     int ModemFormat() const;
     int IsdnFormat() const;
+    // The format a preset stands for; whether the codec's edition offers the ISDN preset.
+    int PresetFormat(Preset preset) const;
+    bool IsdnPresetOffered();
 
     // A run: true when the worker has started; it ends with the notification, also after a failure.
     bool StartEncoding();
     void RequestCancel();
     bool IsEncoding() const { return m_running; }
 
-    // The compression preview: shows CPreviewDlg modally over `parent`, whose worker encodes about
-    // the first five seconds of the input into the chosen format and plays them. True once the
-    // dialog has ended; false when it was not shown. Defined with the dialog (dialogs/PreviewDlg.cpp).
-    bool StartPreview(QWidget* parent = nullptr);
+    // The compression preview: shows `dialog` modally (CPreviewDlg), whose worker encodes about the
+    // first five seconds of the input into the chosen format and plays them. True once the dialog
+    // has ended; false when it was not shown.
+    bool StartPreview(EncoderPreviewDialog& dialog);
     // The preview dialog starts the worker once it is shown; the worker ends it with its command 1.
     void StartPreviewWorker(EncoderPreviewDialog& dialog);
 
@@ -141,6 +146,7 @@ private:
     std::vector<FormatRecord> m_formatList;
 
     EncoderMessageSink* m_messageSink = nullptr;
+    EncoderBusyIndicator* m_busyIndicator = nullptr;
     QObject m_mainThread;                                    // context of the calls carried to the main thread
     std::chrono::steady_clock::time_point m_positionShownAt; // the worker's
     std::atomic<bool> m_running = false;

@@ -35,6 +35,15 @@ bool CLayer3Encoder::PreparePreview()
     return true;
 }
 
+bool CLayer3Encoder::StartPreview(EncoderPreviewDialog& dialog)
+{
+    if (!PreparePreview())
+        return false;
+    dialog.ShowModal();
+    WaitForWorker();
+    return true;
+}
+
 void CLayer3Encoder::StartPreviewWorker(EncoderPreviewDialog& dialog)
 {
     m_running = true;
@@ -50,9 +59,9 @@ void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog)
     const std::uint64_t outputBudget = std::uint64_t(format.ByteRate()) * PreviewSeconds;
 
     PostToMainThread([&dialog, input = m_inputName, name = FormatName(m_formatIndex)] {
-        dialog.SetItemText(PreviewStatusLabel, QStringLiteral("Status: Preparing Preview..."));
-        dialog.SetItemText(PreviewInputLabel, input);
-        dialog.SetItemText(PreviewFormatLabel, name);
+        dialog.SetStatusText(QStringLiteral("Status: Preparing Preview..."));
+        dialog.SetInputText(input);
+        dialog.SetFormatText(name);
     });
     // The whole range, not cut to 16 bits.
     const auto blocks = static_cast<int>(std::min<std::uint64_t>(m_dataLength, inputBudget)
@@ -69,7 +78,7 @@ void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog)
     }
     m_inputFile.Close();
     m_running = false;
-    PostToMainThread([&dialog] { dialog.OnCommand(PreviewEndCommand); });
+    PostToMainThread([&dialog] { dialog.End(); });
 }
 
 bool CLayer3Encoder::PrepareSlice(EncoderPreviewDialog& dialog, ConversionStream& stream, std::uint64_t inputBudget,
@@ -126,7 +135,7 @@ void CLayer3Encoder::PlaySlice(EncoderPreviewDialog& dialog, const FormatRecord&
     // No driver that decodes the format: no sound and no message.
     if (output.open(format.format) != WaveOutResult::Ok)
         return;
-    PostToMainThread([&dialog] { dialog.SetItemText(PreviewStatusLabel, QStringLiteral("Status: Playing...")); });
+    PostToMainThread([&dialog] { dialog.SetStatusText(QStringLiteral("Status: Playing...")); });
     output.write(slice);
     CancelEvent.Wait(PlaybackWait);
     output.reset();

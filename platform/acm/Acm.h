@@ -14,7 +14,14 @@
 #include <vector>
 
 class AcmDriver;
-class QWidget;
+
+// The window a driver's own boxes are shown over: the caller's (the main dialog's, say). The driver
+// says what; the window shows it and returns once it has been closed.
+class AcmDriverWindow {
+public:
+    virtual ~AcmDriverWindow() = default;
+    virtual void showInformation(const QString& caption, const QString& text) = 0;
+};
 
 enum class AcmResult {
     Ok,
@@ -87,10 +94,8 @@ struct AcmStreamHeader {
 AcmResult acmDriverEnum(const std::function<bool(AcmDriverId)>& callback);
 AcmResult acmDriverDetails(AcmDriverId id, AcmDriverDetails& details);
 AcmResult acmDriverOpen(AcmDriverHandle& handle, AcmDriverId id);
-// ACMDM_DRIVER_ABOUT: the driver's about box is shown over `parent`; returns once it is closed. The
-// one call of the manager that shows a window: it is built apart (AcmDriverMessage.cpp), so that a
-// program that never calls it links no widget library.
-AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, QWidget* parent);
+// ACMDM_DRIVER_ABOUT: the driver shows its about box through `window` and returns once it is closed.
+AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, AcmDriverWindow& window);
 AcmResult acmDriverClose(AcmDriverHandle handle);
 
 enum class AcmDriverPosition { First, Last };

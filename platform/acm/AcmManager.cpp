@@ -170,6 +170,17 @@ std::optional<AcmDriverAbout> acmDriverAbout(AcmDriverHandle handle)
     return driver->about();
 }
 
+AcmResult acmDriverMessage(AcmDriverHandle handle, unsigned message, AcmDriverWindow& window)
+{
+    const std::optional<AcmDriverAbout> about = acmDriverAbout(handle);
+    if (!about)
+        return AcmResult::InvalidHandle;
+    if (message != ACMDM_DRIVER_ABOUT)
+        return AcmResult::NotPossible;
+    window.showInformation(about->caption, about->text);
+    return AcmResult::Ok;
+}
+
 AcmResult acmDriverClose(AcmDriverHandle handle)
 {
     return Manager::instance().closeDriver(handle) ? AcmResult::Ok : AcmResult::InvalidHandle;

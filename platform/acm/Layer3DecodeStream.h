@@ -26,4 +26,4 @@ private:
 };
 
 // The PCM our codec decodes a Layer-3 format to, or empty when it can't decode the format.
-std::optional<WaveFormat> decodedPcmFor(const MpegLayer3Format& layer3);
+[[nodiscard]] std::optional<WaveFormat> decodedPcmFor(const MpegLayer3Format& layer3);

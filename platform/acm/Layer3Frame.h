@@ -16,7 +16,7 @@ struct Layer3FrameHeader {
 };
 
 // The header at `bytes` (of which `size` are there), or nothing when they don't start a Layer-3 frame.
-std::optional<Layer3FrameHeader> ReadLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size);
+[[nodiscard]] std::optional<Layer3FrameHeader> ReadLayer3FrameHeader(const std::uint8_t* bytes, std::size_t size);
 
 // Bytes of a frame without its padding byte at a Layer-3 `rate` and `kbps`.
 std::size_t Layer3FrameLength(int rate, int kbps);

@@ -25,7 +25,7 @@ struct WaveFormat {
     std::array<std::uint8_t, Size> toBytes() const;
     void store(std::span<std::uint8_t, Size> out) const;
     // Empty when fewer than Size bytes are given.
-    static std::optional<WaveFormat> fromBytes(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] static std::optional<WaveFormat> fromBytes(std::span<const std::uint8_t> bytes);
 
     bool operator==(const WaveFormat&) const = default;
 };
@@ -47,7 +47,7 @@ struct MpegLayer3Format {
 
     std::array<std::uint8_t, Size> toBytes() const;
     // Empty unless the bytes hold at least Size bytes with tag 0x0055 and extra size 12.
-    static std::optional<MpegLayer3Format> fromBytes(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] static std::optional<MpegLayer3Format> fromBytes(std::span<const std::uint8_t> bytes);
 
     bool operator==(const MpegLayer3Format&) const = default;
 };

@@ -19,7 +19,7 @@ constexpr qint64 StallLimitMs = 5000;
 // just after stop() has given its stream back; deleting the sink then makes that thread call a
 // deleted object. A stopped sink holds nothing on the server, so it is kept, silent, for the rest of
 // the program. The list itself is never destroyed, so no exit-time teardown can reach a sink either.
-void KeepStoppedSink(QAudioSink* sink)
+void keepStoppedSink(QAudioSink* sink)
 {
     static std::mutex guard;
     static auto* const stopped = new std::vector<std::unique_ptr<QAudioSink>>;
@@ -114,7 +114,7 @@ void SinkFeeder::stop()
     if (sink_) {
         sink_->disconnect(this);
         sink_->stop();
-        KeepStoppedSink(sink_);
+        keepStoppedSink(sink_);
         sink_ = nullptr;
         device_ = nullptr;
     }

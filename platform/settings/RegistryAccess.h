@@ -29,8 +29,8 @@ public:
     bool isOpen() const { return settings_ != nullptr; }
 
     bool valueExists(const QString& name) const;
-    std::optional<qint32> readInteger(const QString& name) const;
-    std::optional<QString> readString(const QString& name) const;
+    [[nodiscard]] std::optional<qint32> readInteger(const QString& name) const;
+    [[nodiscard]] std::optional<QString> readString(const QString& name) const;
     // Writes reach storage when the key closes; a store that can't be written loses them silently.
     void writeInteger(const QString& name, qint32 value);
     void writeString(const QString& name, const QString& value);

@@ -43,9 +43,9 @@ bool openHelp(const QString& htmlFile, const QString& anchor)
     return dispatch(url);
 }
 
-void setHandler(Handler handler_)
+void setHandler(Handler newHandler)
 {
-    handler() = std::move(handler_);
+    handler() = std::move(newHandler);
 }
 
 } // namespace shell

@@ -1,13 +1,26 @@
 #pragma once
 // Stand-ins for a person and the desktop: they record message boxes and shell calls and answer them.
 
+#include "shell/Shell.h"
 #include "ui/FolderBrowser.h"
 #include "ui/MessageBox.h"
-#include "shell/Shell.h"
 
 #include <QUrl>
 #include <deque>
+#include <ostream>
 #include <vector>
+
+namespace msgbox {
+
+// A box as a failed check prints it, so that a test compares a whole box at once:
+// EXPECT_EQ(recorder.shown[0], (msgbox::Request{text, caption, icon, buttons})).
+inline void PrintTo(const Request& box, std::ostream* out)
+{
+    *out << '"' << box.text.toStdString() << "\" (caption \"" << box.caption.toStdString() << "\", icon "
+         << static_cast<int>(box.icon) << ", buttons " << static_cast<int>(box.buttons) << ')';
+}
+
+} // namespace msgbox
 
 // Answers every box with the next queued answer (OK once the queue is empty).
 class MessageBoxRecorder {

@@ -25,9 +25,9 @@ std::optional<QString> browse(QWidget* parent, const QString& title)
     return QDir::toNativeSeparators(folder);
 }
 
-void setChooser(Chooser chooser_)
+void setChooser(Chooser newChooser)
 {
-    chooser() = std::move(chooser_);
+    chooser() = std::move(newChooser);
 }
 
 } // namespace folderbrowser

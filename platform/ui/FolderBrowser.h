@@ -12,7 +12,7 @@ namespace folderbrowser {
 
 // Shows `title` above the folders, starting at the user's top level (the home folder), file-system
 // folders only. Returns the chosen folder's path in native form, or nothing when cancelled.
-std::optional<QString> browse(QWidget* parent, const QString& title);
+[[nodiscard]] std::optional<QString> browse(QWidget* parent, const QString& title);
 
 using Chooser = std::function<std::optional<QString>(const QString& title)>;
 // Replaces the real chooser until reset with an empty one.

@@ -63,9 +63,9 @@ int show(QWidget* parent, const Request& request)
     return entries.back().result;
 }
 
-void setAnswerer(Answerer answerer_)
+void setAnswerer(Answerer newAnswerer)
 {
-    answerer() = std::move(answerer_);
+    answerer() = std::move(newAnswerer);
 }
 
 } // namespace msgbox

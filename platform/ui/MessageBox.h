@@ -24,6 +24,8 @@ struct Request {
     QString caption;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+
+    bool operator==(const Request&) const = default;
 };
 
 // Shows the box modally over `parent` and returns the button pressed; closing the box otherwise

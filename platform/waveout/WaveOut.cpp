@@ -1,8 +1,8 @@
 #include "waveout/WaveOut.h"
 
-#include "waveout/WaveOutConversion.h"
 #include "audio/SinkFeeder.h"
 #include "audio/SinkThread.h"
+#include "waveout/WaveOutConversion.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>

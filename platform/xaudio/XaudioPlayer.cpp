@@ -27,7 +27,7 @@ QString defaultLibraryPath()
 
 // Why the library at `path` did not load, in the loader's words for that file alone: the toolkit's
 // text names every variant of the name it tried and the loader's search paths.
-QString LoadFailureReason(const QString& path, const QString& loaderText)
+QString loadFailureReason(const QString& path, const QString& loaderText)
 {
     if (!QFileInfo::exists(path))
         return QStringLiteral("the file does not exist");
@@ -125,7 +125,7 @@ void TXaudioPlayer::Init()
         if (!d->library.load())
             throw XaudioError(
                 QStringLiteral("Cannot load the decoding library \"%1\": %2.")
-                    .arg(d->library.fileName(), LoadFailureReason(d->library.fileName(), d->library.errorString()))
+                    .arg(d->library.fileName(), loadFailureReason(d->library.fileName(), d->library.errorString()))
                     .toStdString());
         const auto getVersion = d->resolve<decltype(&xaudio_get_version)>("xaudio_get_version");
         const auto newPlayer = d->resolve<decltype(&player_new)>("player_new");

@@ -12,4 +12,4 @@ QString AddFilesFilterText();
 
 // The chosen files in the dialog's order, or nothing when the dialog was cancelled. The dialog is a
 // QFileDialog named "OpenFileDialog"; an empty `startFolder` leaves the dialog's own choice.
-std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& startFolder);
+[[nodiscard]] std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& startFolder);

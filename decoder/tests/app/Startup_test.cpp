@@ -1,27 +1,27 @@
+#include "app/Startup.h"
+#include "desktop/BriskoApplication.h"
+#include "desktop/CommandRunner.h"
+#include "desktop/Forms.h"
 #include "forms/About.h"
-#include "app/BriskoApplication.h"
-#include "settings/BriskoComm.h"
-#include "app/CommandRunner.h"
 #include "forms/ConvProc.h"
-#include "reader/Kelpie.h"
-#include "app/Forms.h"
 #include "forms/MP3Player.h"
 #include "forms/MsgDisp.h"
 #include "forms/OverwriteConfirm.h"
-#include "forms/widgets/FormScale.h"
-#include "testing/Recorders.h"
-#include "app/Startup.h"
-#include "testing/TempSettings.h"
 #include "forms/briskomain.h"
 #include "forms/config.h"
+#include "forms/widgets/FormScale.h"
+#include "reader/Kelpie.h"
+#include "settings/BriskoComm.h"
+#include "testing/Recorders.h"
+#include "testing/TempSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QThread>
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 

@@ -1,16 +1,17 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
 #include "riff/SizeLimit.h"
+#include "testing/IsolatedHome.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/TerminalOutput.h"
-#include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
+#include "tests/support/RunFakes.h"
 
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -21,12 +22,11 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <stdlib.h>
-#include <unistd.h>
-#include <vector>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,10 +35,7 @@ protected:
     ConvertCommandTest()
     {
         // Anything the program might store would land here.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        brisko.setProcessEnvironment(environment);
+        brisko.setProcessEnvironment(home.environment());
         brisko.setProgram(QCoreApplication::applicationDirPath() + "/brisko");
         brisko.setReadChannel(QProcess::StandardError); // where it reports
     }
@@ -86,7 +83,7 @@ protected:
     QStringList lines() const { return output.split('\n', Qt::SkipEmptyParts); }
 
     MpegTestFiles files;
-    QTemporaryDir home;
+    IsolatedHome home;
     QProcess brisko;
     QString output; // standard error
     QByteArray standardOutput;

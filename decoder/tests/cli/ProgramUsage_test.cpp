@@ -1,9 +1,10 @@
 // `brisko --help`, `--version` and unknown options, run as the program without a display: the
 // platform is forced to one that can't start here, so reaching the window would fail.
+#include "testing/IsolatedHome.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,13 +17,11 @@ struct ProgramRun {
 
 ProgramRun RunBrisko(const QStringList& arguments)
 {
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    IsolatedHome home;
+    QProcessEnvironment environment = home.environment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
     QProcess brisko;
     brisko.setProcessEnvironment(environment);
     brisko.start(QCoreApplication::applicationDirPath() + "/brisko", arguments);

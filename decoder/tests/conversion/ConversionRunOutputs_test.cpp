@@ -1,8 +1,8 @@
 // The run's wave files as the real decoding library writes them, on MP3 files made by lame.
 #include "conversion/XaudioConversionPlayer.h"
 #include "testing/MpegTestFiles.h"
-#include "tests/support/RunFakes.h"
 #include "testing/WaveCheck.h"
+#include "tests/support/RunFakes.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "settings/BriskoComm.h"
 #include "filelist/FileListTexts.h"
+#include "filelist/FileParam.h"
 #include "filelist/ListTotals.h"
 
 #include <QLocale>

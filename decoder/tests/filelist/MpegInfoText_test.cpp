@@ -1,6 +1,6 @@
 #include "filelist/FileEntryReader.h"
-#include "reader/Kelpie.h"
 #include "filelist/MpegInfoText.h"
+#include "reader/Kelpie.h"
 #include "testing/MpegTestFiles.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "filelist/PlayList.h"
 
-#include "testing/MpegTestFiles.h"
 #include "filelist/ProfileFile.h"
+#include "testing/MpegTestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,13 @@
 
 #include "tests/forms/AbortWhileDecoding.h"
 
-#include "forms/widgets/DirLabel.h"
-#include "app/Forms.h"
-#include "ui/MessageBox.h"
-#include "testing/MpegTestFiles.h"
+#include "desktop/Forms.h"
 #include "forms/OverwriteConfirm.h"
-#include "tests/support/RunFakes.h"
+#include "forms/widgets/DirLabel.h"
+#include "testing/MpegTestFiles.h"
 #include "testing/WaveCheck.h"
+#include "tests/support/RunFakes.h"
+#include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QCheckBox>
@@ -21,8 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {

@@ -1,12 +1,12 @@
 // The playback window with the real decoding library, playing into the test sound server.
 #include "forms/MP3Player.h"
 
-#include "settings/BriskoComm.h"
+#include "filelist/FileParam.h"
 #include "forms/widgets/DirLabel.h"
-#include "ui/MessageBox.h"
 #include "testing/MonitorRecorder.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/Recorders.h"
+#include "ui/MessageBox.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QLabel>

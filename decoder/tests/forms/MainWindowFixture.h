@@ -2,14 +2,14 @@
 // The started program with its main window shown, settings in a temporary folder, message boxes
 // answered and recorded, and real MPEG audio files at hand.
 
-#include "settings/BriskoComm.h"
+#include "app/Startup.h"
+#include "desktop/Forms.h"
 #include "forms/FileList.h"
-#include "app/Forms.h"
+#include "forms/briskomain.h"
+#include "settings/BriskoComm.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/Recorders.h"
-#include "app/Startup.h"
 #include "testing/TempSettings.h"
-#include "forms/briskomain.h"
 
 #include <QApplication>
 #include <QLabel>

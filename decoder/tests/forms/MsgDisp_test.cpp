@@ -3,13 +3,13 @@
 #include "tests/forms/WhenShown.h"
 #include "ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <functional>

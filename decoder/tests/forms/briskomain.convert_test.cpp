@@ -1,16 +1,16 @@
 // The Convert command from the main window: collection, output folder, the run with the real
 // library, the rows' State column, the error report, the completion sound and the output folder.
-#include "tests/forms/AbortWhileDecoding.h"
+#include "audio/AudioOutput.h"
 #include "conversion/CompletionSound.h"
 #include "forms/ConvProc.h"
-#include "forms/widgets/DirLabel.h"
-#include "tests/forms/MainWindowFixture.h"
-#include "testing/MonitorRecorder.h"
 #include "forms/MsgDisp.h"
-#include "testing/WaveCheck.h"
-#include "audio/AudioOutput.h"
-#include "xaudio/XaudioPlayer.h"
 #include "forms/config.h"
+#include "forms/widgets/DirLabel.h"
+#include "testing/MonitorRecorder.h"
+#include "testing/WaveCheck.h"
+#include "tests/forms/AbortWhileDecoding.h"
+#include "tests/forms/MainWindowFixture.h"
+#include "xaudio/XaudioPlayer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,10 +95,8 @@ TEST_F(ConvertTest, AnEmptyListAsksForFilesFirst)
 {
     convert();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, u"Add MP3 file first, Please."_s);
-    EXPECT_EQ(boxes.shown[0].caption, u"Information"_s);
-    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::None);
-    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::Ok);
+    EXPECT_EQ(boxes.shown[0],
+              (msgbox::Request{u"Add MP3 file first, Please."_s, u"Information"_s, msgbox::Icon::None, msgbox::Buttons::Ok}));
 }
 
 TEST_F(ConvertTest, WithoutASelectionEveryReadableRowIsConvertedBesideItsSource)
@@ -160,11 +158,9 @@ TEST_F(ConvertTest, AMissingOutputFolderIsCreatedOnRequestAndOpenedAfterTheRun)
     boxes.answers = {msgbox::mrCancel};
     convert();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
-              "The output folder '" + Config->OutputFolder + "' not existing, Do you want create it?");
-    EXPECT_EQ(boxes.shown[0].caption, u"Confirmation"_s);
-    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Question);
-    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::OkCancel);
+    EXPECT_EQ(boxes.shown[0],
+              (msgbox::Request{"The output folder '" + Config->OutputFolder + "' not existing, Do you want create it?",
+                               u"Confirmation"_s, msgbox::Icon::Question, msgbox::Buttons::OkCancel}));
     EXPECT_FALSE(QFileInfo::exists(Config->OutputFolder));
     EXPECT_EQ(stateTexts(), QStringList({u""_s, u""_s}));
 
@@ -190,10 +186,9 @@ TEST_F(ConvertTest, AnOutputFolderWhoseParentIsMissingCantBeCreated)
     boxes.answers = {msgbox::mrOk};
     convert();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text,
-              "The output folder '" + Config->OutputFolder + "' can't be create, plase check options! ");
-    EXPECT_EQ(boxes.shown[1].caption, u"Error"_s);
-    EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Error);
+    EXPECT_EQ(boxes.shown[1],
+              (msgbox::Request{"The output folder '" + Config->OutputFolder + "' can't be create, plase check options! ",
+                               u"Error"_s, msgbox::Icon::Error, msgbox::Buttons::Ok}));
     EXPECT_EQ(stateTexts(), QStringList{u""_s});
     EXPECT_FALSE(QFileInfo::exists(testFiles.folder() + u"missing"_s));
 }

@@ -1,9 +1,9 @@
-#include "forms/widgets/AddFilesDialog.h"
-#include "forms/widgets/FormScale.h"
-#include "app/BriskoIcons.h"
-#include "forms/FileAdder.h"
+#include "desktop/BriskoIcons.h"
 #include "filelist/FileEntryReader.h"
 #include "filelist/FileListTexts.h"
+#include "forms/FileAdder.h"
+#include "forms/widgets/AddFilesDialog.h"
+#include "forms/widgets/FormScale.h"
 #include "tests/forms/MainWindowFixture.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The Play command and a double click on the list play the list's pick in the playback window.
-#include "forms/widgets/DirLabel.h"
 #include "forms/MP3Player.h"
+#include "forms/widgets/DirLabel.h"
 #include "tests/forms/MainWindowFixture.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "app/BriskoApplication.h"
+#include "desktop/BriskoApplication.h"
+#include "forms/config.h"
 #include "settings/BriskoComm.h"
 #include "testing/Recorders.h"
 #include "testing/TempSettings.h"
-#include "forms/config.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

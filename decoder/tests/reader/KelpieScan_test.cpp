@@ -1,7 +1,7 @@
 // The byte scan: where it dispatches messages, and that its stepping over bytes that can't hold a
 // sync pattern tests the same positions in the same order as a plain byte-by-byte scan.
-#include "tests/reader/KelpieFixtures.h"
 #include "reader/SyncPatternSearch.h"
+#include "tests/reader/KelpieFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "settings/BriskoComm.h"
 #include "settings/ProductInfo.h"
-#include "ui/MessageBox.h"
 #include "settings/RegSetEx.h"
 #include "testing/TempSettings.h"
 
@@ -225,17 +224,14 @@ TEST(TConfig, AnUnwritableStoreLosesNothingAndReportsNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("keep");
     blocker.close();
-    int boxes = 0;
-    msgbox::setAnswerer([&](const msgbox::Request&) { return ++boxes, int(msgbox::mrOk); });
+    // Nothing is reported in a box either: the settings don't link the message boxes.
 
     TConfig config;
     config.PlaySound = true;
     config.OutputFolder = QStringLiteral("/out/");
     EXPECT_TRUE(config.Save());
     EXPECT_TRUE(config.Load());
-    msgbox::setAnswerer({});
 
-    EXPECT_EQ(boxes, 0);
     EXPECT_TRUE(config.PlaySound);
     EXPECT_EQ(config.OutputFolder, QStringLiteral("/out/"));
     ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));

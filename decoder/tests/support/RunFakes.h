@@ -4,7 +4,7 @@
 
 #include "conversion/ConversionRun.h"
 #include "conversion/ErrorReport.h"
-#include "ui/MessageBox.h"
+#include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // The application object: settings at start and at exit, the command-line input.
 #include "app/EncoderApp.h"
 
-#include "app/EncoderSettings.h"
-#include "app/LongFileName.h"
 #include "dialogs/EncoderDlg.h"
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
+#include "settings/EncoderSettings.h"
+#include "settings/LongFileName.h"
 #include "tests/dialogs/DialogRecorders.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,6 +4,7 @@
 #include "engine/StringTable.h"
 #include "files/ReplacingFile.h"
 #include "riff/SizeLimit.h"
+#include "testing/IsolatedHome.h"
 #include "testing/TerminalOutput.h"
 #include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
@@ -12,10 +13,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtEndian>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -30,8 +31,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("HOME"), dir.path());
     }
 
     ToolResult orvello(const QStringList& arguments, const QByteArray& input = {}) const
@@ -48,8 +47,8 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    IsolatedHome dir;
+    QProcessEnvironment environment = dir.environment();
 };
 
 struct Listed {

@@ -598,6 +598,22 @@ TEST(EncoderDlgCodecs, WithoutTheCodecMessage109AnEmptyEditionAndNoIsdn)
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+TEST(EncoderDlgCodecs, TheCodecsAboutBoxIsShownOverTheDialog)
+{
+    NoInstalledDrivers none;
+    InstalledDriver codec(std::make_shared<LameCodecDriver>(3));
+    MessageBoxRecorder messages;
+    CLayer3Encoder engine;
+    QString conversionDir;
+    CEncoderDlg dialog(engine, conversionDir);
+    dialog.OnInitDialog();
+    dialog.findChild<QAction*>(ControlName(IdmCodecAbout))->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("About Quenby MPEG Layer-3 ACM Audio Codec"));
+    EXPECT_EQ(messages.shown[0].icon, msgbox::Icon::Information);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Edition: Studio"))) << messages.shown[0].text.toStdString();
+}
+
 TEST(EncoderDlgCodecs, TheIsdnPresetNeedsEditionTwoOrMore)
 {
     const struct {

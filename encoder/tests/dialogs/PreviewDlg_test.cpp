@@ -82,7 +82,8 @@ protected:
             during(*dialog);
         });
         inDialog.start(0);
-        const bool shown = engine.StartPreview();
+        CPreviewDlg dialog(engine);
+        const bool shown = engine.StartPreview(dialog);
         EXPECT_EQ(ran, shown) << "the dialog was up exactly when StartPreview said so";
         return shown;
     }

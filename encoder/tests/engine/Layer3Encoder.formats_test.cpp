@@ -1,6 +1,5 @@
-#include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
-#include "testing/Recorders.h"
+#include "acm/tests/FakeDrivers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +53,9 @@ TEST_F(FormatChoiceTest, PresetsPickByByteRateAndChannels)
         EXPECT_EQ(engine.LowestRateFormat(), c.lowest) << c.what;
         EXPECT_EQ(engine.ModemFormat(), c.modem) << c.what;
         EXPECT_EQ(engine.IsdnFormat(), c.isdn) << c.what;
+        EXPECT_EQ(engine.PresetFormat(Preset::Lowest), c.lowest) << c.what;
+        EXPECT_EQ(engine.PresetFormat(Preset::Modem), c.modem) << c.what;
+        EXPECT_EQ(engine.PresetFormat(Preset::Isdn), c.isdn) << c.what;
     }
 }
 
@@ -130,13 +132,46 @@ TEST_F(FormatChoiceTest, WithoutTheCodecOtherLayer3DriversStillServe)
     EXPECT_FALSE(engine.FindCodec());
     EXPECT_EQ(engine.EditionIndex(), -1);
     EXPECT_EQ(engine.EditionName(), QString());
-    engine.ShowCodecAbout(nullptr); // only beeps
+    RecordingDriverWindow window;
+    engine.ShowCodecAbout(window);
+    EXPECT_TRUE(window.shown.empty()) << "only beeps";
     ASSERT_TRUE(engine.OpenInput(input));
     EXPECT_EQ(engine.FormatCount(), 1);
 
     // A codec installed later is found when the edition is asked for.
     InstalledDriver late(std::make_shared<LameCodecDriver>(3));
     EXPECT_EQ(engine.EditionIndex(), 3);
+}
+
+// Tells what the driver had been asked at each call: whether it had been asked for formats yet.
+class BusyRecorder : public EncoderBusyIndicator {
+public:
+    explicit BusyRecorder(const FakeLayer3Driver& driver)
+        : m_driver(driver)
+    {
+    }
+    void BeginBusy() override { calls.push_back(m_driver.lastSource.empty() ? "begin" : "begin, asked"); }
+    void EndBusy() override { calls.push_back(m_driver.lastSource.empty() ? "end" : "end, asked"); }
+    std::vector<std::string> calls;
+
+private:
+    const FakeLayer3Driver& m_driver;
+};
+
+TEST_F(FormatChoiceTest, TheFormatListIsBuiltWhileTheEngineSaysItIsBusy)
+{
+    NoInstalledDrivers none;
+    auto fake = std::make_shared<FakeLayer3Driver>(1, 1, offers({{4000, 1}}));
+    InstalledDriver installed(fake);
+    CLayer3Encoder engine;
+    BusyRecorder busy(*fake);
+    engine.SetBusyIndicator(&busy);
+
+    ASSERT_TRUE(engine.OpenInput(input, true));
+    EXPECT_TRUE(busy.calls.empty()) << "a check builds no list";
+    ASSERT_TRUE(engine.OpenInput(input));
+    EXPECT_EQ(busy.calls, (std::vector<std::string>{"begin", "end, asked"}));
+    engine.SetBusyIndicator(nullptr);
 }
 
 TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
@@ -147,10 +182,10 @@ TEST_F(FormatChoiceTest, AboutGoesToTheFoundCodec)
     InstalledDriver first(other);
     InstalledDriver second(codec);
     CLayer3Encoder engine;
-    MessageBoxRecorder boxes;
-    engine.ShowCodecAbout(nullptr);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fake %1/%2").arg(CodecManufacturerId).arg(CodecFirstProductId + 1));
+    RecordingDriverWindow window;
+    engine.ShowCodecAbout(window);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].text, QStringLiteral("Fake %1/%2").arg(CodecManufacturerId).arg(CodecFirstProductId + 1));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "acm/Acm.h"
-#include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
-#include "testing/Recorders.h"
+#include "acm/tests/FakeDrivers.h"
 
 #include <gtest/gtest.h>
 
@@ -138,15 +137,14 @@ TEST(AcmManagerTest, DriverAboutGoesToTheOpenedDriver)
     InstalledDriver installed(fake);
     AcmDriverHandle handle;
     ASSERT_EQ(acmDriverOpen(handle, installed.id()), AcmResult::Ok);
-    {
-        MessageBoxRecorder boxes;
-        EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::Ok);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("About Fake"));
-        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fake 1/1"));
-    }
+    RecordingDriverWindow window;
+    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, window), AcmResult::Ok);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].caption, QStringLiteral("About Fake"));
+    EXPECT_EQ(window.shown[0].text, QStringLiteral("Fake 1/1"));
     EXPECT_EQ(acmDriverClose(handle), AcmResult::Ok);
-    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, nullptr), AcmResult::InvalidHandle);
+    EXPECT_EQ(acmDriverMessage(handle, ACMDM_DRIVER_ABOUT, window), AcmResult::InvalidHandle);
+    EXPECT_EQ(window.shown.size(), 1u) << "nothing shown for a closed driver";
     EXPECT_EQ(acmDriverClose(handle), AcmResult::InvalidHandle);
 }
 

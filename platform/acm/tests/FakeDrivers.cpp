@@ -7,27 +7,22 @@
 #include <algorithm>
 #include <functional>
 
+FakeDriver::FakeDriver(AcmDriverDetails details, std::uint32_t formatSize)
+    : formatSize(formatSize)
+    , details_(std::move(details))
+{
+}
+
+AcmDriverAbout FakeDriver::about() const
+{
+    return AcmDriverAbout{QStringLiteral("About Fake"),
+                          QStringLiteral("Fake %1/%2").arg(details_.manufacturerId).arg(details_.productId)};
+}
+
 FakeLayer3Driver::FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers)
-    : manufacturerId_(manufacturerId)
-    , productId_(productId)
+    : FakeDriver({manufacturerId, productId, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}}, 30)
     , offers_(std::move(offers))
 {
-}
-
-AcmDriverDetails FakeLayer3Driver::details() const
-{
-    return AcmDriverDetails{
-        manufacturerId_, productId_, QStringLiteral("Fake"), QStringLiteral("Fake Layer-3 driver"), {}, {}};
-}
-
-AcmDriverAbout FakeLayer3Driver::about() const
-{
-    return AcmDriverAbout{QStringLiteral("About Fake"), QStringLiteral("Fake %1/%2").arg(manufacturerId_).arg(productId_)};
-}
-
-std::uint32_t FakeLayer3Driver::maxFormatSize() const
-{
-    return formatSize;
 }
 
 std::vector<AcmOfferedFormat> FakeLayer3Driver::convertibleFormats(std::span<const std::uint8_t> source,
@@ -138,28 +133,9 @@ private:
 } // namespace
 
 FakeDecodingDriver::FakeDecodingDriver(std::uint16_t formatTag)
-    : formatTag_(formatTag)
+    : FakeDriver({1, formatTag, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}}, WaveFormat::Size)
+    , formatTag_(formatTag)
 {
-}
-
-AcmDriverDetails FakeDecodingDriver::details() const
-{
-    return AcmDriverDetails{1, formatTag_, QStringLiteral("Fake"), QStringLiteral("Fake decoding driver"), {}, {}};
-}
-
-AcmDriverAbout FakeDecodingDriver::about() const
-{
-    return {};
-}
-
-std::uint32_t FakeDecodingDriver::maxFormatSize() const
-{
-    return WaveFormat::Size;
-}
-
-std::vector<AcmOfferedFormat> FakeDecodingDriver::convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const
-{
-    return {};
 }
 
 std::optional<WaveFormat> FakeDecodingDriver::decodedFormat(std::span<const std::uint8_t> source) const
@@ -266,14 +242,10 @@ private:
 } // namespace
 
 GatedDriver::GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate)
-    : inner_(std::move(inner))
+    : FakeDriver({1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}}, 0)
+    , inner_(std::move(inner))
     , gate_(std::move(gate))
 {
-}
-
-AcmDriverDetails GatedDriver::details() const
-{
-    return AcmDriverDetails{1, 1, QStringLiteral("Gated"), QStringLiteral("Gated driver"), {}, {}};
 }
 
 AcmDriverAbout GatedDriver::about() const
@@ -286,10 +258,6 @@ std::uint32_t GatedDriver::maxFormatSize() const
     return inner_->maxFormatSize();
 }
 
-std::vector<AcmOfferedFormat> GatedDriver::convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const
-{
-    return {};
-}
 
 bool GatedDriver::supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const
 {

@@ -28,16 +28,45 @@ struct FakeOffer {
     std::uint32_t sampleRate; // one that is no MPEG rate makes a format our codec can't decode
 };
 
+// What the fakes share: their details, an about box that names them ("About Fake", "Fake M/P" with
+// their manufacturer and product ids), formats of `formatSize` bytes at most, and no format offered
+// unless a fake offers some.
+class FakeDriver : public AcmDriver {
+public:
+    FakeDriver(AcmDriverDetails details, std::uint32_t formatSize);
+
+    AcmDriverDetails details() const override { return details_; }
+    AcmDriverAbout about() const override;
+    std::uint32_t maxFormatSize() const override { return formatSize; }
+    std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t>, std::uint16_t) const override
+    {
+        return {};
+    }
+
+    std::uint32_t formatSize;
+
+private:
+    AcmDriverDetails details_;
+};
+
+// Records what a driver shows in its boxes.
+class RecordingDriverWindow : public AcmDriverWindow {
+public:
+    struct Box {
+        QString caption;
+        QString text;
+    };
+    void showInformation(const QString& caption, const QString& text) override { shown.push_back({caption, text}); }
+    std::vector<Box> shown;
+};
+
 // Offers the given Layer-3 formats for any source. With `encodes` set it converts PCM to them by
 // handing out the PCM bytes as they are, so that the stream is exactly as long as its input;
 // otherwise it converts nothing.
-class FakeLayer3Driver : public AcmDriver {
+class FakeLayer3Driver : public FakeDriver {
 public:
     FakeLayer3Driver(std::uint16_t manufacturerId, std::uint16_t productId, std::vector<FakeOffer> offers = {});
 
-    AcmDriverDetails details() const override;
-    AcmDriverAbout about() const override;
-    std::uint32_t maxFormatSize() const override;
     std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
                                                      std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
@@ -47,26 +76,18 @@ public:
                                                std::span<const std::uint8_t> destination) override;
 
     bool encodes = false;
-    std::uint32_t formatSize = 30; // bytes of each offered format
     mutable std::vector<std::uint8_t> lastSource;
 
 private:
-    std::uint16_t manufacturerId_;
-    std::uint16_t productId_;
     std::vector<FakeOffer> offers_;
 };
 
 // Decodes formats of one tag to 16-bit PCM of their rate and channels: every source byte b becomes
 // one sample frame whose samples are all `(b - 128) * 256`.
-class FakeDecodingDriver : public AcmDriver {
+class FakeDecodingDriver : public FakeDriver {
 public:
     explicit FakeDecodingDriver(std::uint16_t formatTag);
 
-    AcmDriverDetails details() const override;
-    AcmDriverAbout about() const override;
-    std::uint32_t maxFormatSize() const override;
-    std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
-                                                     std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
     std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
                                             std::uint16_t formatTag) const override;
@@ -106,15 +127,12 @@ private:
 
 // Serves the conversions of `inner` (our codec, say), each held at `gate` before it runs. Offers no
 // formats of its own; installed first, it takes the streams `inner` supports.
-class GatedDriver : public AcmDriver {
+class GatedDriver : public FakeDriver {
 public:
     GatedDriver(std::shared_ptr<AcmDriver> inner, std::shared_ptr<ConversionGate> gate);
 
-    AcmDriverDetails details() const override;
     AcmDriverAbout about() const override;
     std::uint32_t maxFormatSize() const override;
-    std::vector<AcmOfferedFormat> convertibleFormats(std::span<const std::uint8_t> source,
-                                                     std::uint16_t formatTag) const override;
     bool supports(std::span<const std::uint8_t> source, std::span<const std::uint8_t> destination) const override;
     std::vector<std::uint8_t> suggestFormat(std::span<const std::uint8_t> source,
                                             std::uint16_t formatTag) const override;

@@ -1,7 +1,7 @@
 #include "acm/Acm.h"
-#include "acm/tests/FakeDrivers.h"
 #include "acm/LameCodecDriver.h"
 #include "acm/Layer3Frame.h"
+#include "acm/tests/FakeDrivers.h"
 #include "settings/RegistryAccess.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "acm/Acm.h"
-#include "acm/tests/ConversionLoop.h"
 #include "acm/LameCodecDriver.h"
 #include "acm/Layer3Frame.h"
+#include "acm/tests/ConversionLoop.h"
 
 #include <gtest/gtest.h>
 

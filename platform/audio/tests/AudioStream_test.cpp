@@ -3,8 +3,8 @@
 #include "testing/MonitorRecorder.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {

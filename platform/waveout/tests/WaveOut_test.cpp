@@ -1,6 +1,6 @@
 // The wave output, heard through the test server's null sink.
-#include "waveout/WaveOut.h"
 #include "testing/MonitorRecorder.h"
+#include "waveout/WaveOut.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "xaudio/lib/MpegInput.h"
 
-#include <mpg123.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <mpg123.h>
 #include <mutex>
 
 namespace {

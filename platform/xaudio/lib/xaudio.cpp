@@ -1,6 +1,6 @@
 // The library's C entry points.
-#include "xaudio/lib/Player.h"
 #include "xaudio/xaudio.h"
+#include "xaudio/lib/Player.h"
 
 #include <new>
 #include <system_error>

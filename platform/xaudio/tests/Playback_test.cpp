@@ -1,8 +1,8 @@
 // The default output: a player without a WAVE output plays through the audio output layer, heard
 // on the test sound server's null sink.
+#include "testing/MediaFixtures.h"
 #include "testing/MonitorRecorder.h"
 #include "xaudio/tests/PlayerHarness.h"
-#include "testing/MediaFixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>

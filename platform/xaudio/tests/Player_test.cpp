@@ -1,7 +1,7 @@
 // A player's control messages and notifications, through the library's C entry points.
-#include "xaudio/tests/PlayerHarness.h"
 #include "testing/MediaFixtures.h"
 #include "testing/WaveCheck.h"
+#include "xaudio/tests/PlayerHarness.h"
 
 #include <QDir>
 #include <QFile>

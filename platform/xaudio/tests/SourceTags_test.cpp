@@ -1,9 +1,9 @@
 // The tags a WAVE file carries on: read from real ID3v2 and ID3v1 tags, and laid out as a RIFF
 // "LIST"/"INFO" chunk.
+#include "testing/MediaFixtures.h"
 #include "xaudio/lib/InfoChunk.h"
 #include "xaudio/lib/SourceTags.h"
 #include "xaudio/tests/PlayerHarness.h"
-#include "testing/MediaFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

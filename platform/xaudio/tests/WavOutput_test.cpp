@@ -1,9 +1,9 @@
 // The "wav:" output writes for every stream what the reference decoder's WAVE writer does, and
 // the tags of a tagged stream after the samples.
-#include "xaudio/tests/PlayerHarness.h"
 #include "testing/LoweredSizeLimit.h"
 #include "testing/MediaFixtures.h"
 #include "testing/WaveCheck.h"
+#include "xaudio/tests/PlayerHarness.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
 // The player component: loading the library, its failures, and notifications raised as signals
 // on the component's thread.
-#include "xaudio/tests/PlayerHarness.h"
 #include "testing/MediaFixtures.h"
 #include "xaudio/XaudioPlayer.h"
+#include "xaudio/tests/PlayerHarness.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QFileInfo>
-#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // The windows' design sizes grow with the font: the longest texts the Parts put into a control fit
 // it, at the desktop's font and at a larger one.
+#include "filelist/FileListTexts.h"
 #include "forms/MsgDisp.h"
 #include "forms/widgets/FormScale.h"
-#include "filelist/FileListTexts.h"
 #include "tests/forms/MainWindowFixture.h"
 
 #include <QPlainTextEdit>

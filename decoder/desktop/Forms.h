@@ -1,5 +1,5 @@
 #pragma once
-// The program's seven windows, one reference each. StartBrisko (Startup.h) creates them in this
+// The program's seven windows, one reference each. StartBrisko (app/Startup.h) creates them in this
 // order; they live until the program ends. The main window owns the dialogs.
 
 class TMainForm;

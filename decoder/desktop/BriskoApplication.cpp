@@ -1,7 +1,7 @@
-#include "app/BriskoApplication.h"
+#include "desktop/BriskoApplication.h"
 
-#include "ui/MessageBox.h"
 #include "shell/Shell.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 namespace Application {
 namespace {
 
-QString& helpFile()
+QString& StoredHelpFile()
 {
     static QString path;
     return path;
@@ -38,12 +38,12 @@ QString Title()
 
 void SetHelpFile(const QString& path)
 {
-    helpFile() = path;
+    StoredHelpFile() = path;
 }
 
 QString HelpFile()
 {
-    return helpFile();
+    return StoredHelpFile();
 }
 
 void HelpCommand(int command, int data)

@@ -1,4 +1,4 @@
-#include "app/CommandRunner.h"
+#include "desktop/CommandRunner.h"
 
 #include "ui/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "app/LongFileName.h"
+#include "settings/LongFileName.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/BriskoIcons.h"
+#include "desktop/BriskoIcons.h"
 
 QIcon BriskoIcon(const QString& name)
 {

@@ -1,4 +1,4 @@
-#include "app/EventWait.h"
+#include "loops/EventWait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "app/OutputNaming.h"
+#include "settings/OutputNaming.h"
 
 #include <gtest/gtest.h>
 
