@@ -18,7 +18,7 @@ set_tests_properties(audio_server_stop PROPERTIES FIXTURES_CLEANUP audio_server)
 # properties are set by a script of our own that CTest runs after discovery, because a list (the
 # environment) can't pass through gtest_discover_tests' PROPERTIES.
 function(discover_tests_with_audio_server target)
-  set(tests_var ${target}_AUDIO_SERVER_TESTS)
+  set(tests_var ${target}_TESTS)
   gtest_discover_tests(${target} ${ARGN} TEST_LIST ${tests_var})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_audio_server.cmake)
   file(WRITE ${script}

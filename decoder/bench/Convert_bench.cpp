@@ -10,6 +10,7 @@
 // two of a pair take turns at going first, so that neither always follows the other.
 //   convert_bench [WORK_FOLDER]    (default: a new temporary folder)
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "bench/ProgramRun.h"
 #include "cli/ConsoleConversion.h"
 #include "cli/ConvertCommand.h"
@@ -148,8 +149,7 @@ double CommandLineRun(const QStringList& files)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ShowWindowsOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir temporary;
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());

@@ -2,6 +2,7 @@
 // side by side, both from the page cache; and how often the window repainted meanwhile.
 #include "app/Startup.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "desktop/Forms.h"
 #include "forms/briskomain.h"
 #include "loops/EventPump.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -102,20 +101,14 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    // The window saves its settings when it closes: into the temporary folder, not the user's.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+    const BenchApplication bench(argc, argv);
 
     const QByteArray cover = CoverTag(kCoverBytes);
     QStringList paths;
     for (int i = 0; i < kFiles; ++i) {
         const QString source = QStringLiteral(MPEG_CORPUS_DIR "/")
                              + QString::fromLatin1(kStreams[i % std::size(kStreams)]);
-        const QString path = dir.filePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
+        const QString path = bench.FilePath(QStringLiteral("song%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         QFile in(source);
         QFile out(path);
         if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)

@@ -45,6 +45,7 @@ TConvForm::TConvForm(QWidget* parent)
     ProgressBar->setRange(0, 400);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
+    ProgressBar->setAccessibleName(QStringLiteral("Conversion progress"));
     Button1 = new QPushButton(QStringLiteral("&Abort"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TConvForm::Button1Click);

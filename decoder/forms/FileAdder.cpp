@@ -14,10 +14,11 @@ constexpr qsizetype ReadErrorsShown = 20;
 
 } // namespace
 
-FileAdder::FileAdder(FileList& list, EntryReader readEntry, QWidget* messageParent)
+FileAdder::FileAdder(FileList& list, EntryReader readEntry, QWidget* messageParent, std::function<void()> showRows)
     : list_(list)
     , readEntry_(std::move(readEntry))
     , messageParent_(messageParent)
+    , showRows_(std::move(showRows))
 {
 }
 
@@ -31,11 +32,14 @@ bool FileAdder::AddFiles(const QStringList& paths)
     pending_ += paths;
     if (adding_)
         return false;
+    bool rowsShown = false;
     {
         adding_ = true;
         const auto done = qScopeGuard([this] { adding_ = false; });
         while (!pending_.isEmpty()) {
             if (list_.Count() >= FileList::MaxRows) {
+                showRows_();
+                rowsShown = true;
                 msgbox::show(messageParent_, LimitMessage(), msgbox::InformationCaption, msgbox::Icon::Error);
                 pending_.clear(); // with what arrived while the box was up
                 break;
@@ -44,6 +48,8 @@ bool FileAdder::AddFiles(const QStringList& paths)
             ProcessEventsNowAndThen();
         }
     }
+    if (!rowsShown)
+        showRows_();
     ReportReadErrors();
     return true;
 }

@@ -117,10 +117,15 @@ void FileList::Clear()
 
 bool FileList::SelectAll()
 {
+    // The rows that aren't selected, in runs: one range for each run.
     QItemSelection unselected;
     for (int row = 0; row < Count(); ++row) {
-        if (!IsSelected(row))
-            unselected.select(View->model()->index(row, 0), View->model()->index(row, 0));
+        if (IsSelected(row))
+            continue;
+        const int first = row;
+        while (row + 1 < Count() && !IsSelected(row + 1))
+            ++row;
+        unselected.select(View->model()->index(first, 0), View->model()->index(row, 0));
     }
     if (unselected.isEmpty())
         return false;

@@ -22,6 +22,7 @@ TDispForm::TDispForm(QWidget* parent)
     MessageMemo = new QPlainTextEdit(this);
     MessageMemo->setObjectName(QStringLiteral("MessageMemo"));
     MessageMemo->setReadOnly(true);
+    lblErrorMsg->setBuddy(MessageMemo); // its name for assistive technology
     MessageMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     MessageMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,6 +4,7 @@
 #include "desktop/CommandRunner.h"
 #include "forms/widgets/FormScale.h"
 #include "forms/widgets/MenuItemLink.h"
+#include "forms/widgets/MenuLook.h"
 
 #include <QAction>
 #include <QMenu>
@@ -115,6 +116,9 @@ void TMainForm::CreateMenus()
     HelpMenu->addAction(VisiteAction);
     HelpMenu->addSeparator();
     HelpMenu->addAction(AboutAction);
+
+    for (QMenu* menu : {FileMenu, ActionMenu, OptionMenu, HelpMenu})
+        GiveSeparatorsRoom(menu);
 }
 
 void TMainForm::CreateToolBar()
@@ -136,6 +140,10 @@ void TMainForm::CreateToolBar()
         QWidget* button = ToolBar1->widgetForAction(action);
         button->setFixedSize(std::max(Scaled(60, font()), button->sizeHint().width()), Scaled(52, font()));
     }
+    // The toolkit's check button that shows the buttons a narrow bar has no room for, named for
+    // assistive technology.
+    if (auto* more = ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More buttons"));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }
 
@@ -144,6 +152,7 @@ void TMainForm::CreatePopupMenu()
     FilePopupMenu = new QMenu(this);
     FilePopupMenu->setObjectName(QStringLiteral("FilePopupMenu"));
     FilePopupMenu->setSeparatorsCollapsible(false); // the separators show even around hidden items
+    GiveSeparatorsRoom(FilePopupMenu);
     popmConv = NewLinkedMenuItem(ConvMP3Action, FilePopupMenu, QStringLiteral("popmConv"));
     popmPlay = NewLinkedMenuItem(PlayAction, FilePopupMenu, QStringLiteral("popmPlay"));
     popmSelectall = NewLinkedMenuItem(SelectAllAction, FilePopupMenu, QStringLiteral("popmSelectall"));

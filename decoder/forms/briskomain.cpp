@@ -61,7 +61,8 @@ QFrame* NewPanel(QWidget* parent, const char* name)
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
     , Adder(
-          Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this)
+          Files, [this](const QString& path) { return ReadFileEntry(MPEGAudio, path); }, this,
+          [this] { ShowAddedRows(); })
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
@@ -98,6 +99,7 @@ void TMainForm::CreateControls()
 
     FileListView = new QTreeWidget(Panel1);
     FileListView->setObjectName(QStringLiteral("FileListView"));
+    FileListView->setAccessibleName(QStringLiteral("MP3 files list"));
     FileListView->setRootIsDecorated(false);
     FileListView->setItemsExpandable(false);
     FileListView->setUniformRowHeights(true);
@@ -153,6 +155,7 @@ void TMainForm::CreateControls()
     MPEGInfoMemo = new QPlainTextEdit(AudioFileInfoPanel);
     MPEGInfoMemo->setObjectName(QStringLiteral("MPEGInfoMemo"));
     MPEGInfoMemo->setReadOnly(true);
+    Label1->setBuddy(MPEGInfoMemo); // its name for assistive technology
     MPEGInfoMemo->setFrameShape(QFrame::NoFrame);
     PaintMemoAsWindow(MPEGInfoMemo);
     MPEGInfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,19 +14,18 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QTreeWidget>
-#include <set>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-// The rows a selection change touched, each once.
-std::set<int> RowsOf(const QItemSelection& selection)
+// The last row a selection change touched, if it touched any.
+std::optional<int> LastRow(const QItemSelection& selection)
 {
-    std::set<int> rows;
-    for (const QItemSelectionRange& range : selection) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.insert(row);
-    }
-    return rows;
+    std::optional<int> last;
+    for (const QItemSelectionRange& range : selection)
+        last = std::max(last.value_or(range.bottom()), range.bottom());
+    return last;
 }
 
 // A panel keeps its design width, and grows where the desktop's font needs more for the whole text.
@@ -45,13 +44,14 @@ void TMainForm::ConnectFileList()
     Files = FileList(FileListView);
     new FileDropFilter(FileListView->viewport(),
                        [this](const QStringList& names) { RunCommand([&] { AppMessage(names); }); });
-    // Every single change of a row's selection runs the handler.
+    // The handler shows the list as it is, whichever row changed: a change of the selection runs it
+    // once, however many rows it touched (Select all, Invert selection), for the last row changed.
     connect(FileListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                for (int row : RowsOf(deselected))
-                    FileListViewSelectItem(row, false);
-                for (int row : RowsOf(selected))
-                    FileListViewSelectItem(row, true);
+                if (const auto row = LastRow(selected))
+                    FileListViewSelectItem(*row, true);
+                else if (const auto row = LastRow(deselected))
+                    FileListViewSelectItem(*row, false);
             });
 
     BindCommand(AddAction, [this] { AddActionExecute(); });
@@ -91,8 +91,11 @@ void TMainForm::OpenCommandLineFiles(const QStringList& arguments)
 
 void TMainForm::AddFiles(const QStringList& paths)
 {
-    if (!Adder.AddFiles(paths))
-        return; // joined the add under way, which finishes the list
+    Adder.AddFiles(paths); // paths given during an add join it, which shows them
+}
+
+void TMainForm::ShowAddedRows()
+{
     DragHintPanel->setVisible(Files.Count() == 0);
     FormResize();
     UpdateStatusBar();
@@ -119,14 +122,17 @@ void TMainForm::DeleteActionExecute()
 {
     if (Files.FirstSelectedRow() < 0)
         return;
+    // Each row that goes changes the selection; the window is refreshed once, when all have gone.
+    HeldRefresh refresh(*this);
     Files.DeleteSelected();
-    UpdateStatusBar();
+    refresh.Due(); // the status bar
 }
 
 void TMainForm::ClearActionExecute()
 {
+    HeldRefresh refresh(*this);
     Files.Clear();
-    UpdateStatusBar();
+    refresh.Due();
 }
 
 void TMainForm::SelectAllActionExecute()

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -93,6 +94,8 @@ public:
     // Files and playlists named on the command line, added as a drop would add them.
     void OpenCommandLineFiles(const QStringList& arguments);
     void AddFiles(const QStringList& paths);
+    // After an add: the drag hint shown exactly when the list is empty, and the status bar.
+    void ShowAddedRows();
     int FindFile(const QString& path) const;
     void CalcTotals();
     void UpdateStatusBar();
@@ -105,6 +108,7 @@ public:
     void PlaySelected();
     void PlayActionExecute();
     void FileListViewDblClick();
+    // The status bar and the information panel for the list as it is now, whichever row changed.
     void FileListViewSelectItem(int row, bool selected);
 
     // The information panel.
@@ -121,6 +125,29 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Defers the refreshes of FileListViewSelectItem while a command changes rows one at a time
+    // (Delete, Clear all files): the hold's end refreshes the status bar once, and the information
+    // panel with what the last change in which a row was selected would have shown.
+    class HeldRefresh {
+    public:
+        explicit HeldRefresh(TMainForm& form);
+        ~HeldRefresh();
+        HeldRefresh(const HeldRefresh&) = delete;
+        HeldRefresh& operator=(const HeldRefresh&) = delete;
+        // The command itself asks for the refresh.
+        void Due();
+
+    private:
+        TMainForm& Form;
+    };
+    struct PendingRefresh {
+        int Holds = 0;
+        bool Due = false;
+        std::optional<TFileParam> PanelEntry;
+    };
+    // The entry the information panel shows for the list as it is, or null (panel off, no selection).
+    const TFileParam* PanelEntry() const;
+
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -133,4 +160,5 @@ private:
 
     bool FirstShown = false;
     FileAdder Adder;
+    PendingRefresh Refresh;
 };

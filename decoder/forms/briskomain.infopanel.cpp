@@ -13,15 +13,50 @@ void TMainForm::ShowMpegInfo(const TFileParam& entry)
     MPEGInfoMemo->setPlainText(MpegInfoLines(entry).join(u'\n'));
 }
 
+const TFileParam* TMainForm::PanelEntry() const
+{
+    if (!Config || !Config->ShowInfoPanel)
+        return nullptr;
+    const int first = Files.FirstSelectedRow();
+    return first >= 0 ? Files.EntryAt(first) : nullptr;
+}
+
 void TMainForm::FileListViewSelectItem(int /*row*/, bool /*selected*/)
 {
-    UpdateStatusBar();
-    if (!Config || !Config->ShowInfoPanel)
+    if (Refresh.Holds > 0) {
+        // What this change would show; the row may be gone when the hold ends.
+        Refresh.Due = true;
+        if (const TFileParam* entry = PanelEntry())
+            Refresh.PanelEntry = *entry;
         return;
+    }
+    UpdateStatusBar();
     // The first selected row shows, whichever row changed.
-    const int first = Files.FirstSelectedRow();
-    if (const TFileParam* entry = first >= 0 ? Files.EntryAt(first) : nullptr)
+    if (const TFileParam* entry = PanelEntry())
         ShowMpegInfo(*entry);
+}
+
+TMainForm::HeldRefresh::HeldRefresh(TMainForm& form)
+    : Form(form)
+{
+    ++Form.Refresh.Holds;
+}
+
+TMainForm::HeldRefresh::~HeldRefresh()
+{
+    PendingRefresh& refresh = Form.Refresh;
+    if (--refresh.Holds > 0 || !refresh.Due)
+        return;
+    refresh.Due = false;
+    Form.UpdateStatusBar();
+    if (refresh.PanelEntry)
+        Form.ShowMpegInfo(*refresh.PanelEntry);
+    refresh.PanelEntry.reset();
+}
+
+void TMainForm::HeldRefresh::Due()
+{
+    Form.Refresh.Due = true;
 }
 
 void TMainForm::MpegInfoActionExecute()

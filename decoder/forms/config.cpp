@@ -72,6 +72,7 @@ TConfigForm::TConfigForm(QWidget* parent)
     Label1 = Named(new QLabel(QStringLiteral("Favorite Brows Folder(For Drag MP3 Files):"), this), "Label1");
     edtFavoriteBrowsFolder = Named(new QLineEdit(this), "edtFavoriteBrowsFolder");
     edtFavoriteBrowsFolder->setMaxLength(FolderFieldLimit);
+    Label1->setBuddy(edtFavoriteBrowsFolder); // its name for assistive technology
     Button3 = Named(new QPushButton(QStringLiteral("Choose..."), this), "Button3");
     auto* favoriteRow = new QHBoxLayout;
     favoriteRow->addWidget(edtFavoriteBrowsFolder, 1);
@@ -92,6 +93,8 @@ TConfigForm::TConfigForm(QWidget* parent)
     UpDown1->setSingleStep(5);
     UpDown1->setValue(100);
     UpDown1->setWrapping(false);
+    for (QWidget* factor : std::initializer_list<QWidget*>{edtNormalizeFactor, UpDown1})
+        factor->setAccessibleName(chkbNormalizeVolume->text());
     connect(UpDown1, &QSpinBox::valueChanged, this,
             [this](int value) { edtNormalizeFactor->setText(QString::number(value)); });
     chkbNormalizeVolume->hide();

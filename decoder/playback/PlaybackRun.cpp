@@ -93,6 +93,12 @@ void PlaybackRun::NotifyInputTimecode(quint8 hours, quint8 minutes, quint8 secon
 
 void PlaybackRun::NotifyStreamDuration(quint32 duration)
 {
+    // The play time the list shows, which the reader found: the frames of a Xing header, else the
+    // stream's bytes at its bit rate. The library's figure is its own estimate from the first frame's
+    // length and a header of any kind, and parts from it: by a second in seven minutes of a constant
+    // bit rate without padding in its first frame, by whole files where files were cut together.
+    if (PlayIndex >= 0 && PlayIndex < PlayCount && PlayList.at(PlayIndex)->Status == 0)
+        duration = PlayList.at(PlayIndex)->Info.Duration;
     View.ShowDuration(FormatDuration(duration));
 }
 

@@ -52,6 +52,8 @@ public:
     void NotifyPlayerState(int state);
     void NotifyInputState(int state);
     void NotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds);
+    // The duration shown is the entry's play time, as the list shows it; an unreadable entry's is the
+    // library's.
     void NotifyStreamDuration(quint32 duration);
     void NotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels);
     void NotifyError(const QString& text);

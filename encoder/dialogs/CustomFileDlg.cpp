@@ -5,7 +5,10 @@
 #include "engine/Layer3Encoder.h"
 #include "mci/Mci.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +23,15 @@ namespace {
 
 const QString UnsupportedText = QStringLiteral("Unsupported (need plain PCM input data)");
 const QString PreviewAlias = QStringLiteral("quarnPrev");
+const QString DefaultExtension = QStringLiteral("wav");
+
+// A name as typed when that file exists or the name has an extension; else with the default one.
+QString WithDefaultExtension(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).fileName().contains(u'.'))
+        return path;
+    return path + u'.' + DefaultExtension;
+}
 
 CCustomFileDlg::Driver& installedDriver()
 {
@@ -41,17 +53,18 @@ QToolButton* iconButton(int id, int iconId, const QString& text, QWidget* parent
 
 } // namespace
 
-std::unique_ptr<CCustomFileDlg> CCustomFileDlg::InputChooser(QWidget* owner)
+std::unique_ptr<CCustomFileDlg> CCustomFileDlg::InputChooser(QWidget* owner, const QString& startFolder)
 {
-    return std::unique_ptr<CCustomFileDlg>(new CCustomFileDlg(owner, Use::Input, nullptr));
+    return std::unique_ptr<CCustomFileDlg>(new CCustomFileDlg(owner, Use::Input, nullptr, startFolder));
 }
 
-std::unique_ptr<CCustomFileDlg> CCustomFileDlg::FolderChooser(QWidget* owner, QString& conversionDir)
+std::unique_ptr<CCustomFileDlg> CCustomFileDlg::FolderChooser(QWidget* owner, QString& conversionDir,
+                                                              const QString& startFolder)
 {
-    return std::unique_ptr<CCustomFileDlg>(new CCustomFileDlg(owner, Use::Folder, &conversionDir));
+    return std::unique_ptr<CCustomFileDlg>(new CCustomFileDlg(owner, Use::Folder, &conversionDir, startFolder));
 }
 
-CCustomFileDlg::CCustomFileDlg(QWidget* owner, Use use, QString* conversionDir)
+CCustomFileDlg::CCustomFileDlg(QWidget* owner, Use use, QString* conversionDir, const QString& startFolder)
     : QFileDialog(owner)
     , m_use(use)
     , m_conversionDir(conversionDir)
@@ -61,13 +74,12 @@ CCustomFileDlg::CCustomFileDlg(QWidget* owner, Use use, QString* conversionDir)
     setFileMode(QFileDialog::ExistingFile);
     if (use == Use::Input) {
         setWindowTitle(QStringLiteral("Open"));
-        setDefaultSuffix(QStringLiteral("wav"));
         setNameFilters({QStringLiteral("Waveform Files (*.wav)"), QStringLiteral("All Files (*)")});
+        setDirectory(startFolder);
         AddInputArea();
     } else {
         setWindowTitle(QStringLiteral("Set Conversion Directory"));
-        if (!m_conversionDir->isEmpty())
-            setDirectory(*m_conversionDir);
+        setDirectory(m_conversionDir->isEmpty() ? startFolder : *m_conversionDir);
         AddFolderArea();
     }
     ShowColumnsWhole();
@@ -111,7 +123,7 @@ void CCustomFileDlg::AddInputArea()
     auto* caption = new QLabel(QStringLiteral("Format:"), area);
     m_formatLabel = new QLabel(UnsupportedText, area);
     m_formatLabel->setObjectName(ControlName(IdcChooserFormat));
-    m_formatLabel->setAccessibleName(QStringLiteral("Format of the selected file"));
+    m_formatLabel->setAccessibleDescription(QStringLiteral("Format of the selected file"));
     caption->setBuddy(m_formatLabel);
     auto* play = iconButton(IdcPlay, IconPlay, QStringLiteral("PLAY"), area);
     auto* stop = iconButton(IdcStop, IconStop, QStringLiteral("STOP"), area);
@@ -123,12 +135,20 @@ void CCustomFileDlg::AddInputArea()
 
     connect(play, &QToolButton::clicked, this, &CCustomFileDlg::PlaySelection);
     connect(stop, &QToolButton::clicked, this, &CCustomFileDlg::StopPlayback);
-    // Every change of the selection, the folder, the file type or the name box.
-    connect(this, &QFileDialog::currentChanged, this, &CCustomFileDlg::UpdateFormatLabel);
-    connect(this, &QFileDialog::directoryEntered, this, &CCustomFileDlg::UpdateFormatLabel);
+    // Every change of the selection, the folder, the file type or the name box. A file or folder
+    // selected in the view is what counts until a name is typed, and the other way round.
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        m_selection = QDir::toNativeSeparators(path);
+        UpdateFormatLabel();
+    });
+    const auto takeNameBox = [this] {
+        m_selection = NamedPath();
+        UpdateFormatLabel();
+    };
+    connect(this, &QFileDialog::directoryEntered, this, takeNameBox);
     connect(this, &QFileDialog::filterSelected, this, &CCustomFileDlg::UpdateFormatLabel);
     if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(nameBox, &QLineEdit::textChanged, this, &CCustomFileDlg::UpdateFormatLabel);
+        connect(nameBox, &QLineEdit::textChanged, this, takeNameBox);
 }
 
 void CCustomFileDlg::AddFolderArea()
@@ -144,6 +164,10 @@ void CCustomFileDlg::AddFolderArea()
     auto* choose = new QPushButton(QStringLiteral("Choose"), area);
     choose->setObjectName(ControlName(IdcChoose));
     choose->setAutoDefault(false);
+    // Enter leaves the dialog by no button: the refused Open is the only default one.
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->setAutoDefault(false);
     row->addWidget(text, 1);
     row->addWidget(choose);
     AddChildArea(area);
@@ -159,9 +183,15 @@ QString CCustomFileDlg::NameBoxText() const
     return nameBox ? nameBox->text() : QString();
 }
 
+QString CCustomFileDlg::TypedPath() const
+{
+    const QString text = NameBoxText();
+    return text.isEmpty() ? QString() : QDir::cleanPath(directory().absoluteFilePath(text));
+}
+
 QString CCustomFileDlg::NamedPath() const
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(directory().absoluteFilePath(NameBoxText())));
+    return QDir::toNativeSeparators(WithDefaultExtension(TypedPath()));
 }
 
 int CCustomFileDlg::DoModal()
@@ -179,10 +209,10 @@ QString CCustomFileDlg::GetPathName() const
 
 void CCustomFileDlg::UpdateFormatLabel()
 {
-    if (NameBoxText().isEmpty())
+    if (NameBoxText().isEmpty() || m_selection.isEmpty())
         return;           // the label keeps its text
     CLayer3Encoder probe; // closes the file when it goes
-    if (probe.OpenInput(NamedPath(), true))
+    if (probe.OpenInput(m_selection, true))
         m_formatLabel->setText(
             QStringLiteral("%1 Hz %2")
                 .arg(probe.InputSampleRate())
@@ -193,9 +223,9 @@ void CCustomFileDlg::UpdateFormatLabel()
 
 void CCustomFileDlg::PlaySelection()
 {
-    if (NameBoxText().isEmpty())
+    if (NameBoxText().isEmpty() || m_selection.isEmpty())
         return;
-    const QString path = NamedPath();
+    const QString path = m_selection;
     StopPlayback();
     mciSendString(QStringLiteral("open \"%1\" alias %2").arg(path, PreviewAlias));
     mciSendString(QStringLiteral("seek to start ") + PreviewAlias);
@@ -215,6 +245,16 @@ void CCustomFileDlg::TakeFolder()
         *m_conversionDir = QDir::toNativeSeparators(folder);
 }
 
+void CCustomFileDlg::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    // The folder chooser has no name box: the files and folders shown have the focus at first, where
+    // Enter goes into the highlighted folder.
+    if (m_use == Use::Folder)
+        if (auto* view = findChild<QAbstractItemView*>(viewMode() == Detail ? "treeView" : "listView"))
+            view->setFocus();
+}
+
 void CCustomFileDlg::done(int result)
 {
     if (m_use == Use::Input)
@@ -226,6 +266,11 @@ void CCustomFileDlg::accept()
 {
     if (m_use == Use::Folder)
         return;
+    // The name box gets the default extension where the name needs it; the toolkit's own check of the
+    // name (a folder is gone into, a missing file is refused) follows.
+    const QString typed = TypedPath();
+    if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); nameBox && WithDefaultExtension(typed) != typed)
+        nameBox->setText(nameBox->text() + u'.' + DefaultExtension);
     QFileDialog::accept();
 }
 

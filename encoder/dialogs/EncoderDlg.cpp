@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -58,6 +59,31 @@ Widget* named(Widget* widget, int id)
     widget->setObjectName(ControlName(id));
     return widget;
 }
+
+// A label reads out what it shows; what it is for is its description.
+template <typename Label>
+Label* described(Label* label, const QString& purpose)
+{
+    label->setAccessibleDescription(purpose);
+    return label;
+}
+
+// The style of the menu bar: menus after a separator are laid out at its right end (the separator
+// itself takes no room), as a style that draws menu bar separators does.
+class RightHandMenusStyle : public QProxyStyle {
+public:
+    explicit RightHandMenusStyle(QObject* owner)
+    {
+        setParent(owner);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -111,9 +137,10 @@ void CEncoderDlg::CreateMenu()
     AddCommand(options, IdmConversionDir, QStringLiteral("&Set Conversion Directory"),
                &CEncoderDlg::OnSetConversionDir);
 
-    // Help sits at the right end of the menu bar, in a bar of its own in the corner.
-    auto* helpBar = new QMenuBar(m_menuBar);
-    QMenu* help = helpBar->addMenu(QStringLiteral("&Help"));
+    // Help sits at the right end of the menu bar: the menus after a separator go there.
+    m_menuBar->setStyle(new RightHandMenusStyle(m_menuBar));
+    m_menuBar->addSeparator();
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
     QAction* contents = AddCommand(help, IdmHelpContents, QStringLiteral("&Using Orvello..."),
                                    &CEncoderDlg::OnHelpContents);
     contents->setShortcut(QKeySequence::HelpContents);
@@ -124,7 +151,6 @@ void CEncoderDlg::CreateMenu()
     // The window manager owns the system menu here, so the about box is reached from Help only.
     AddCommand(help, IdmAbout, QStringLiteral("About &Orvello"), &CEncoderDlg::OnAbout);
     AddCommand(help, IdmCodecAbout, QStringLiteral("About MPEG Layer-3 Audio &Codec"), &CEncoderDlg::OnCodecAbout);
-    m_menuBar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 
 void CEncoderDlg::CreateControls()
@@ -135,18 +161,18 @@ void CEncoderDlg::CreateControls()
     auto* group = new QGroupBox(QStringLiteral("Encoding File"), this);
     auto* lines = new QGridLayout(group);
     auto* inputCaption = named(new QLabel(QStringLiteral("Input:"), group), IdcInputCaption);
-    m_inputPath = named(new PathLabel(QStringLiteral("No file selected yet."), group), IdcInputPath);
-    m_inputPath->setAccessibleName(QStringLiteral("Input file"));
+    m_inputPath = described(named(new PathLabel(QStringLiteral("No file selected yet."), group), IdcInputPath),
+                            QStringLiteral("Input file"));
     inputCaption->setBuddy(m_inputPath);
-    m_inputFormat = named(new QLabel(QStringLiteral("-"), group), IdcInputFormat);
-    m_inputFormat->setAccessibleName(QStringLiteral("Input format"));
+    m_inputFormat = described(named(new QLabel(QStringLiteral("-"), group), IdcInputFormat),
+                              QStringLiteral("Input format"));
     m_selectInput = named(new QPushButton(QStringLiteral("Select Input"), group), IdcSelectInput);
     auto* outputCaption = named(new QLabel(QStringLiteral("Output:"), group), IdcOutputCaption);
-    m_outputPath = named(new PathLabel(QStringLiteral("-"), group), IdcOutputPath);
-    m_outputPath->setAccessibleName(QStringLiteral("Output file"));
+    m_outputPath = described(named(new PathLabel(QStringLiteral("-"), group), IdcOutputPath),
+                             QStringLiteral("Output file"));
     outputCaption->setBuddy(m_outputPath);
-    m_outputFormat = named(new QLabel(QStringLiteral("-"), group), IdcOutputFormat);
-    m_outputFormat->setAccessibleName(QStringLiteral("Output format"));
+    m_outputFormat = described(named(new QLabel(QStringLiteral("-"), group), IdcOutputFormat),
+                               QStringLiteral("Output format"));
     m_setOutput = named(new QPushButton(QStringLiteral("Set Output"), group), IdcSetOutput);
     m_setOutput->setEnabled(false);
     lines->addWidget(inputCaption, 0, 0);
@@ -186,8 +212,10 @@ void CEncoderDlg::CreateControls()
     m_quality->addButton(fromList, IdcFromList);
     m_formatList = named(new QComboBox(this), IdcFormatList);
     m_formatList->setAccessibleName(QStringLiteral("Layer-3 formats"));
-    m_formatList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_formatList->setMinimumContentsLength(28);
+    // As wide as the longest name a codec gives ("320 kBit/s, 48,000 Hz, Stereo"): the dialog's size
+    // is fixed.
+    m_formatList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_formatList->setMinimumContentsLength(30);
     m_formatList->setEnabled(false);
     quality->addWidget(fromList, 3, 0);
     quality->addWidget(m_formatList, 3, 1);
@@ -212,6 +240,7 @@ void CEncoderDlg::CreateControls()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     top->addWidget(m_progress);
+    top->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_selectInput, &QPushButton::clicked, this, &CEncoderDlg::OnSelectInput);
     connect(m_setOutput, &QPushButton::clicked, this, &CEncoderDlg::OnSetOutput);
@@ -313,15 +342,21 @@ void CEncoderDlg::OnSelectInput()
         SelectInput(m_commandLineInput);
         return;
     }
-    const auto chooser = CCustomFileDlg::InputChooser(this);
-    if (chooser->DoModal() == IDOK)
+    const auto chooser = CCustomFileDlg::InputChooser(this, m_folders.StartFolder(m_engine.InputName()));
+    const bool chosen = chooser->DoModal() == IDOK;
+    m_folders.Remember(chooser->directory().absolutePath());
+    if (chosen)
         SelectInput(chooser->GetPathName());
 }
 
 void CEncoderDlg::OnSetOutput()
 {
-    if (const auto chosen = outputchooser::Choose(this, outputchooser::RequestFor(m_engine.GetWriteWave() != 0)))
+    const auto request =
+        outputchooser::RequestFor(m_engine.GetWriteWave() != 0, m_folders.StartFolder(m_engine.InputName()));
+    if (const auto chosen = outputchooser::Choose(this, request)) {
+        m_folders.Remember(QFileInfo(*chosen).absolutePath());
         ShowOutputName(*chosen);
+    }
 }
 
 void CEncoderDlg::OnEncode()
@@ -383,7 +418,9 @@ void CEncoderDlg::OnBeep()
 
 void CEncoderDlg::OnSetConversionDir()
 {
-    CCustomFileDlg::FolderChooser(this, m_conversionDir)->DoModal();
+    const auto chooser = CCustomFileDlg::FolderChooser(this, m_conversionDir, m_folders.StartFolder(m_engine.InputName()));
+    chooser->DoModal();
+    m_folders.Remember(chooser->directory().absolutePath());
     if (!m_conversionDir.isEmpty() && !m_engine.GetOutputName().isEmpty())
         ShowOutputName(QDir::toNativeSeparators(OutputNameInFolder(m_conversionDir, m_engine.GetOutputName())));
 }

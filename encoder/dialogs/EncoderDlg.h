@@ -4,6 +4,7 @@
 // engine tells it.
 
 #include "acm/Acm.h"
+#include "settings/ChooserFolders.h"
 #include "engine/EngineInterfaces.h"
 
 #include <QDialog>
@@ -97,6 +98,7 @@ private:
     bool m_beep = true;
     int m_selectedFormat = 0;
     bool m_endAfterRun = false; // a close request came during the run
+    ChooserFolders m_folders;
 
     QMenuBar* m_menuBar = nullptr;
     QAction* m_selectInputItem = nullptr;

@@ -13,12 +13,12 @@ Chooser& installed()
 }
 } // namespace
 
-Request RequestFor(bool writeWave)
+Request RequestFor(bool writeWave, const QString& startFolder)
 {
     const QString allFiles = QStringLiteral("All Files (*)");
     if (writeWave)
-        return {{QStringLiteral("Waveform Files (*.wav)"), allFiles}, QStringLiteral("wav")};
-    return {{QStringLiteral("Layer-3 Files (*.mp3)"), allFiles}, QStringLiteral("mp3")};
+        return {{QStringLiteral("Waveform Files (*.wav)"), allFiles}, QStringLiteral("wav"), startFolder};
+    return {{QStringLiteral("Layer-3 Files (*.mp3)"), allFiles}, QStringLiteral("mp3"), startFolder};
 }
 
 std::optional<QString> Choose(QWidget* parent, const Request& request)
@@ -30,6 +30,7 @@ std::optional<QString> Choose(QWidget* parent, const Request& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix); // the prompt before replacing is the dialog's own
+    dialog.setDirectory(request.startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().first());

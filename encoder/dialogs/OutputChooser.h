@@ -15,10 +15,11 @@ namespace outputchooser {
 struct Request {
     QStringList filters;   // "Waveform Files (*.wav)", then "All Files (*)"
     QString defaultSuffix; // "wav" or "mp3"
+    QString startFolder;   // where the dialog starts
 };
 
 // The request for the output form: a RIFF wave file or a raw Layer-3 stream.
-Request RequestFor(bool writeWave);
+Request RequestFor(bool writeWave, const QString& startFolder);
 
 // The chosen path in native form, or nothing when cancelled.
 [[nodiscard]] std::optional<QString> Choose(QWidget* parent, const Request& request);

@@ -33,7 +33,11 @@ Label* label(const QString& text, int id, QWidget* parent)
 } // namespace
 
 CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) // no system menu
+    // A caption bar without minimise or maximise box. The close box stays: without any button asked
+    // for, X11 window managers are told that every function is allowed and show them all. Closing
+    // through it cancels, as Esc does. (Qt adds the system-menu flag to a window with a close box,
+    // except to a dialog on Windows.)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_engine(engine)
     , m_inputLabel(label<PathLabel>(QStringLiteral("-"), PreviewInputLabel, this)) // long paths shortened
     , m_formatLabel(label(QStringLiteral("-"), PreviewFormatLabel, this))
@@ -46,6 +50,7 @@ CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
     m_cancelButton->setObjectName(ControlName(PreviewCancelCommand));
     m_progressBar->setObjectName(ControlName(PreviewProgressBar));
     m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(QStringLiteral("Preparation progress"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
 
@@ -56,7 +61,7 @@ CPreviewDlg::CPreviewDlg(CLayer3Encoder& engine, QWidget* parent)
     layout->addWidget(m_cancelButton, 2, 1);
     layout->addWidget(m_progressBar, 3, 0, 1, 2);
     layout->setColumnStretch(0, 1);
-    setMinimumSize(templateSize(fontMetrics()));
+    setFixedSize(sizeHint().expandedTo(templateSize(fontMetrics())));
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { OnCommand(PreviewCancelCommand); });
 }
 

@@ -11,6 +11,10 @@ MonitorRecorder::MonitorRecorder() = default;
 
 MonitorRecorder::~MonitorRecorder()
 {
+    if (marker_.state() != QProcess::NotRunning) {
+        marker_.kill();
+        marker_.waitForFinished(3000);
+    }
     if (parec_.state() != QProcess::NotRunning) {
         parec_.kill();
         parec_.waitForFinished(3000);
@@ -69,6 +73,30 @@ bool MonitorRecorder::waitForTone(double frequency, int milliseconds, double min
         turn.exec();
     }
     return false;
+}
+
+bool MonitorRecorder::startMarker(double frequency, int milliseconds)
+{
+    marker_.start(QStringLiteral("pacat"),
+                  {QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                   QStringLiteral("--rate=%1").arg(SampleRate)});
+    if (!marker_.waitForStarted(5000))
+        return false;
+    marker_.write(sineTone(frequency, milliseconds, SampleRate, 1));
+    marker_.closeWriteChannel();
+    return true;
+}
+
+bool MonitorRecorder::markAndWait(double frequency, int milliseconds)
+{
+    // The first and last 20 ms windows may straddle the marker's edges.
+    return startMarker(frequency, milliseconds) && waitForTone(frequency, milliseconds - 40);
+}
+
+int MonitorRecorder::heardSoFar(double frequency, double minLevel)
+{
+    recorded_ += parec_.readAllStandardOutput();
+    return toneMilliseconds(samplesOf(recorded_), frequency, minLevel);
 }
 
 std::vector<qint16> MonitorRecorder::stop()

@@ -13,6 +13,7 @@ TerminalOutput::TerminalOutput()
 
 TerminalOutput::~TerminalOutput()
 {
+    readable_.reset();
     closeFollower();
     if (master_ >= 0)
         ::close(master_);
@@ -35,4 +36,28 @@ QByteArray TerminalOutput::read()
     char buffer[4096];
     const auto n = ::read(master_, buffer, sizeof buffer);
     return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
+void TerminalOutput::collect()
+{
+    readable_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+    QObject::connect(readable_.get(), &QSocketNotifier::activated, readable_.get(), [this] { take(); });
+}
+
+QByteArray TerminalOutput::all()
+{
+    while (take())
+        ;
+    readable_.reset();
+    return taken_;
+}
+
+// False once the child has closed the terminal.
+bool TerminalOutput::take()
+{
+    const QByteArray more = read();
+    taken_ += more;
+    if (more.isEmpty() && readable_)
+        readable_->setEnabled(false);
+    return !more.isEmpty();
 }

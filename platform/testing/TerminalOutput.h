@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSocketNotifier>
+
+#include <memory>
 
 class TerminalOutput {
 public:
@@ -19,8 +22,17 @@ public:
     void closeFollower();
     // Blocks until the child writes; empty once it has closed the terminal.
     QByteArray read();
+    // From now on what the child writes is taken whenever the test's event loop runs, so that the
+    // child never waits to write (in place of read()); all() then gives everything, once the child
+    // has closed the terminal.
+    void collect();
+    QByteArray all();
 
 private:
+    bool take();
+
     int master_ = -1;
     int follower_ = -1;
+    std::unique_ptr<QSocketNotifier> readable_;
+    QByteArray taken_;
 };

@@ -1,6 +1,9 @@
 #include "forms/widgets/AddFilesDialog.h"
 
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -10,10 +13,31 @@ namespace {
 
 // Several files, and a typed name need not exist: the list shows such a name as an unreadable row.
 // The toolkit's dialog drops or refuses a missing name in this mode, so its acceptance is taken over
-// when the typed names hold one.
+// when the typed names hold one; and it disables Open for such a name, so Open is kept enabled while
+// names are typed, to take them as Enter does.
 class OpenFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+
+    // Once the toolkit's own widgets are there.
+    void KeepOpenForTypedNames()
+    {
+        const auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        open_ = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!open_)
+            return;
+        // After the toolkit's own handling of each change: typing, and whatever else disables Open.
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            connect(edit, &QLineEdit::textChanged, this, &OpenFileDialog::EnableOpenForTypedNames);
+        open_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == open_ && event->type() == QEvent::EnabledChange)
+            EnableOpenForTypedNames();
+        return QFileDialog::eventFilter(watched, event);
+    }
 
     void accept() override
     {
@@ -27,6 +51,12 @@ public:
         chosen_ = typed;
         QDialog::accept();
         emit filesSelected(typed);
+    }
+
+    void EnableOpenForTypedNames()
+    {
+        if (!open_->isEnabled() && !typedFiles().isEmpty())
+            open_->setEnabled(true);
     }
 
     // What the user chose once the dialog was accepted.
@@ -58,6 +88,7 @@ private:
     }
 
     QStringList chosen_;
+    QPushButton* open_ = nullptr;
 };
 
 } // namespace
@@ -83,6 +114,7 @@ std::optional<QStringList> ChooseFilesToAdd(QWidget* parent, const QString& star
     dialog.setNameFilter(AddFilesFilterText() + QStringLiteral(" (*.[Mm][Pp][123] *.[Mm]3[Uu] *.[Pp][Ll][Ss])"));
     // A typed name without extension means an MP3 file; the file system compares exactly here.
     dialog.setDefaultSuffix(QStringLiteral("mp3"));
+    dialog.KeepOpenForTypedNames();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QStringList files;

@@ -2,6 +2,7 @@
 #include "riff/SizeLimit.h"
 #include "testing/IsolatedHome.h"
 #include "testing/MpegTestFiles.h"
+#include "testing/ReadGate.h"
 #include "testing/TerminalOutput.h"
 #include "testing/WaveCheck.h"
 #include "tests/support/RunFakes.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -507,23 +509,14 @@ TEST_F(ConvertCommandTest, EveryStopSignalKeepsWhatWasWrittenAndTheCurrentFileAs
         TerminalOutput terminal;
         ASSERT_TRUE(terminal.valid());
         terminal.attachTo(brisko);
+        // The long file is being written, the first one done: its reads wait at its middle.
+        ReadGate gate(QStringList{current});
+        brisko.setProcessEnvironment(gate.environment(home.environment()));
         start({"--jobs", "1", first, current, never});
         terminal.closeFollower();
-        // The live progress line at 1 % or more once the first file is done says that the long one
-        // is being written; the rest of it takes 99 times as long as what it took to get there.
-        static const QRegularExpression under("Files 1 of 3 done, ([1-9][0-9]?)%");
-        QByteArray seen;
-        while (!under.match(QString::fromLocal8Bit(seen)).hasMatch()) {
-            const QByteArray more = terminal.read();
-            ASSERT_FALSE(more.isEmpty()) << name << ": " << seen.toStdString();
-            seen += more;
-        }
-        for (const int signal : sent)
-            ::kill(pid_t(brisko.processId()), signal);
-        for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
-            seen += more;
-        ASSERT_TRUE(brisko.waitForFinished(-1));
-        const QString shown = QString::fromLocal8Bit(seen);
+        terminal.collect();
+        ASSERT_TRUE(SignalWhenHeld(brisko, gate, sent)) << name;
+        const QString shown = QString::fromLocal8Bit(terminal.all());
 
         EXPECT_EQ(brisko.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(brisko.exitCode(), 128 + sent.front()) << name << ": " << shown.toStdString();
@@ -547,13 +540,15 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     const QString first = mp3("first.mp3", 0.5);
     const QString one = longMp3("one.mp3", 60);
     const QString two = longMp3("two.mp3", 60);
+    // The long files can't get past their middles until the test lets them.
+    ReadGate gate(QStringList{one, two});
+    brisko.setProcessEnvironment(gate.environment(home.environment()));
     start({"--jobs", "3", first, one, two});
     QByteArray seen;
     while (!seen.contains("first.WAV: done") && brisko.waitForReadyRead(30000))
         seen += brisko.readAllStandardError();
     ASSERT_TRUE(seen.contains("first.WAV: done")) << seen.toStdString();
-    ::kill(pid_t(brisko.processId()), SIGINT);
-    ASSERT_TRUE(brisko.waitForFinished(30000));
+    ASSERT_TRUE(SignalWhenHeld(brisko, gate, {SIGINT}));
     output = QString::fromLocal8Bit(seen + brisko.readAllStandardError());
 
     EXPECT_EQ(brisko.exitCode(), 130) << output.toStdString();
@@ -566,8 +561,8 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     EXPECT_TRUE(lines()[3].startsWith("Audio written: 0.00 hours"));
     EXPECT_EQ(lines()[4], "1 done, 0 skipped, 0 failed. Interrupted; the files written so far are kept, '" + waveOf(one)
                               + "', '" + waveOf(two) + "' as partial WAV files.");
-    // How far each got depends on the machine: on two cores the third file may not have a sample
-    // yet, and a wave file without one is not put in place.
+    // How far the file that was not held got depends on the machine: on two cores the third file may
+    // not have a sample yet, and a wave file without one is not put in place.
     for (const QString& partial : {waveOf(one), waveOf(two)}) {
         if (!QFileInfo::exists(partial))
             continue;

@@ -314,7 +314,7 @@ TEST_F(ConvFormTest, AbortThenYesDeletesExactlyThisRunsWaveFiles)
     QDir().mkdir(entries[2]->WaveFile);
     overwrite.answers = {{msgbox::mrNo}};
     abortAnswer = msgbox::mrYes;
-    AbortWhileDecoding(form, current);
+    const auto abort = AbortWhileDecoding(form, current);
 
     const ConversionRun& run = convert();
     EXPECT_EQ(boxes, QStringList{"confirmation: \r\nYou are abort the conversion, Would you want delete all converted "
@@ -338,7 +338,7 @@ TEST_F(ConvFormTest, AbortThenNoKeepsAValidPartialWaveFile)
     add(current);
     add(files.mp3("never.mp3", {"-b", "128"}, 0.5));
     abortAnswer = msgbox::mrNo;
-    AbortWhileDecoding(form, current);
+    const auto abort = AbortWhileDecoding(form, current);
 
     const ConversionRun& run = convert();
     EXPECT_TRUE(run.IsAborted());
@@ -357,7 +357,7 @@ TEST_F(ConvFormTest, AbortThenCancelGoesOn)
     const QString current = files.mp3("current.mp3", {"-b", "128"}, 30.0);
     add(current);
     abortAnswer = msgbox::mrCancel;
-    AbortWhileDecoding(form, current);
+    const auto abort = AbortWhileDecoding(form, current);
     const ConversionRun& run = convert();
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_FALSE(run.IsAborted());

@@ -1,7 +1,11 @@
 // The playback window with the real decoding library, playing into the test sound server.
 #include "forms/MP3Player.h"
 
+#include "filelist/FileEntryReader.h"
 #include "filelist/FileParam.h"
+#include "playback/PlaybackTexts.h"
+#include "reader/Kelpie.h"
+#include "settings/BriskoComm.h"
 #include "forms/widgets/DirLabel.h"
 #include "testing/MonitorRecorder.h"
 #include "testing/MpegTestFiles.h"
@@ -12,6 +16,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,12 +29,18 @@ constexpr int Wait = 10000;
 const QStringList Mono22k = {"-m", "m", "--resample", "22.05", "-b", "32"};
 const QStringList Stereo128 = {"-b", "128"};
 
+// The entry the list makes for the file.
 TFileParam entryFor(const QString& path)
 {
-    TFileParam entry;
-    entry.FullPath = path;
-    entry.FileName = QFileInfo(path).fileName();
-    return entry;
+    TMPEGAudio reader;
+    return ReadFileEntry(reader, path);
+}
+
+QString cutTogether(MpegTestFiles& files, const QString& part, int times, const QString& name)
+{
+    QFile in(part);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return files.text(name, in.readAll().repeated(times));
 }
 
 bool waitForState(const TPlayerForm& form, const QString& state, int timeout = Wait)
@@ -94,6 +105,41 @@ TEST(PlayerForm, PlaysARealFileAndShowsItsTimeDurationAndFormat)
     closeAndWaitForStop(form);
 }
 
+TEST(PlayerForm, ShowsThePlayTimeTheListShowsForEveryKindOfFile)
+{
+    MpegTestFiles files;
+    const QString cbr = files.mp3("cbr.mp3", {"-b", "128", "-t"}, 3);
+    const QString info = files.mp3("info.mp3", {"-b", "128"}, 3);
+    const struct {
+        QString path;
+        int seconds; // the whole stream's; -1 where the list's figure is an estimate
+    } cases[] = {
+        {cbr, 3},
+        {info, 3}, // a header that counts the frames
+        {files.mp3("vbr.mp3", {"-V", "4"}, 3), 3},
+        {files.mp3("vbr-no-header.mp3", {"-V", "4", "-t"}, 3), -1},
+        {files.mp3("tagged.mp3", {"-b", "128", "--add-id3v2", "--tt", "Title", "--ta", "Artist"}, 3), 3},
+        {cutTogether(files, cbr, 3, "cut.mp3"), 9},
+        // The first part's header counts its own frames only, and the list takes its count.
+        {cutTogether(files, info, 3, "cut-info.mp3"), -1},
+    };
+    MessageBoxRecorder boxes;
+    TPlayerForm form;
+    for (const auto& c : cases) {
+        TFileParam entry = entryFor(c.path);
+        ASSERT_EQ(entry.Status, 0) << c.path.toStdString();
+        if (c.seconds >= 0) {
+            EXPECT_EQ(entry.Info.Duration, uint32_t(c.seconds)) << c.path.toStdString();
+        }
+        play(form, entry);
+        ASSERT_TRUE(waitForState(form, "Playing")) << c.path.toStdString();
+        EXPECT_EQ(form.DurationText->text().toStdString(), FormatDuration(entry.Info.Duration).toStdString())
+            << c.path.toStdString();
+        closeAndWaitForStop(form);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
 {
     MpegTestFiles files;
@@ -114,7 +160,10 @@ TEST(PlayerForm, StaysAtEofUntilStopEscapeOrTheCloseBox)
         play(form, entry);
         ASSERT_TRUE(waitForState(form, "Eof")) << form.StateLabel->text().toStdString();
         EXPECT_EQ(form.StreamParametersText->text(), "22050 Hz, 1 Channel, 32 kbps");
-        QTest::qWait(700);
+        // Everything the library told before it closes the output has reached the window by then.
+        QSignalSpy outputClosed(form.XaudioPlayer, &TXaudioPlayer::OnNotifyOutputState);
+        form.XaudioPlayer->OutputClose();
+        ASSERT_TRUE(outputClosed.wait(Wait));
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.StateLabel->text(), "Eof");
 
@@ -179,7 +228,9 @@ TEST(PlayerForm, RefusedFileIsToldAndTheWindowStillCloses)
         EXPECT_EQ(form.StateLabel->text(), "Error");
         EXPECT_EQ(boxes.shown[0].caption, "Error");
         EXPECT_FALSE(boxes.shown[0].text.isEmpty());
-        QTest::qWait(300);
+        // Whatever the library told of the failure has come before what it tells of a stop.
+        form.XaudioPlayer->Stop();
+        ASSERT_TRUE(waitForState(form, "Stopped"));
         EXPECT_EQ(boxes.shown.size(), 1u) << "one box for one failure";
         EXPECT_EQ(form.DirLabel->path(), path);
         form.Button1->click();
@@ -220,7 +271,8 @@ TEST(PlayerForm, NoAudioDeviceIsToldAndTheWindowStillCloses)
     play(form, entry);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, Wait));
     EXPECT_EQ(boxes.shown[0].caption, "Error");
-    EXPECT_FALSE(boxes.shown[0].text.isEmpty());
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("there is no audio output device.")) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(boxes.shown[0].text.endsWith("..")) << boxes.shown[0].text.toStdString();
     EXPECT_NE(form.StateLabel->text(), "Playing");
     if (form.isVisible())
         form.Button1->click();

@@ -237,7 +237,7 @@ TEST_F(ConvertTest, AbortThenYesLeavesAbortAndErrorInTheRows)
     const QString longer = testFiles.mp3(u"longer.mp3"_s, {u"-b"_s, u"128"_s}, 30.0);
     MainForm->AddFiles({failing, longer});
     QDir().mkdir(waveOf(failing));
-    AbortWhileDecoding(*ConvForm, longer);
+    const auto abort = AbortWhileDecoding(*ConvForm, longer);
     boxes.answers = {msgbox::mrYes};
     watchReport();
     convert();
@@ -266,7 +266,7 @@ TEST_F(ConvertTest, NoCompletionSoundWhenSwitchedOffAfterAFailedRunOrAfterAnAbor
     QDir().rmdir(waveOf(paths[0]));
     const QString longer = testFiles.mp3(u"longer.mp3"_s, {u"-b"_s, u"128"_s}, 30.0);
     MainForm->AddFiles({longer});
-    AbortWhileDecoding(*ConvForm, longer);
+    const auto abort = AbortWhileDecoding(*ConvForm, longer);
     boxes.answers = {msgbox::mrNo};
     convert();
     EXPECT_EQ(stateTexts(), QStringList({u"Done"_s, u"Abort"_s}));
@@ -302,7 +302,8 @@ TEST(CompletionSound, WithoutAnAudioDeviceNothingIsHeardOrSaid)
     qputenv("PULSE_SERVER", ("unix:" + dir.filePath("no-server")).toUtf8());
     MessageBoxRecorder boxes;
     EXPECT_NO_THROW(PlayCompletionSound());
-    QTest::qWait(100);
+    // Whatever it tried has ended once no output of it is left.
+    EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<AudioOutput*>().isEmpty(); }, 10000));
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -7,10 +7,12 @@
 #include "tests/forms/MainWindowFixture.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -124,6 +126,30 @@ TEST_F(FileListTest, ANameTypedInTheOpenDialogThatDoesNotExistBecomesAnUnreadabl
     EXPECT_EQ(files().EntryAt(1)->Status, 3);
     EXPECT_EQ(view()->topLevelItem(1)->text(ColTime), u"- -"_s);
     EXPECT_EQ(Config->LastOpenFolder, testFiles.folder());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileListTest, TheOpenButtonTakesATypedNameThatDoesNotExistAsEnterDoes)
+{
+    bool openEnabled = false;
+    runAdd([&](QFileDialog* dialog) {
+        dialog->setDirectory(testFiles.folder());
+        auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        dialog->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, u"typed"_s);
+        QPushButton* open = dialog->findChild<QDialogButtonBox*>(u"buttonBox"_s)->button(QDialogButtonBox::Open);
+        openEnabled = open->isEnabled();
+        if (openEnabled)
+            open->click();
+        else
+            dialog->reject();
+    });
+    EXPECT_TRUE(openEnabled);
+    ASSERT_EQ(files().Count(), 1);
+    EXPECT_EQ(files().EntryAt(0)->FullPath, testFiles.folder() + u"typed.mp3"_s);
+    EXPECT_EQ(files().EntryAt(0)->Status, 3);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -264,6 +290,37 @@ TEST_F(FileListTest, TheListHoldsAThousandRows)
     MainForm->AddFiles({songs[2]});
     EXPECT_EQ(files().Count(), 1000);
     EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST_F(FileListTest, TheLimitMessageComesOnceTheAddedRowsAreShown)
+{
+    QStringList missing;
+    for (int i = 0; i < 1001; ++i)
+        missing << testFiles.path(u"gone/%1.mp3"_s.arg(i));
+    QString status;
+    bool hintShown = true;
+    msgbox::setAnswerer([&](const msgbox::Request&) {
+        status = totalStatus();
+        hintShown = MainForm->DragHintPanel->isVisible();
+        return int(msgbox::mrOk);
+    });
+    MainForm->AddFiles(missing);
+    EXPECT_EQ(files().Count(), 1000);
+    EXPECT_EQ(status, u"Total 1000 files, 0 seconds(00:00:00)"_s);
+    EXPECT_FALSE(hintShown);
+}
+
+TEST_F(FileListTest, DeleteTakesTheSelectedRowsOneAtATimeFromTheTop)
+{
+    MainForm->AddFiles(someMp3s(12));
+    selectOnly({2, 5, 9});
+    QList<std::pair<int, int>> removed;
+    QObject::connect(view()->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed.append({first, last}); });
+    MainForm->DeleteAction->trigger();
+    EXPECT_EQ(removed, (QList<std::pair<int, int>>{{2, 2}, {4, 4}, {7, 7}}));
+    EXPECT_EQ(files().Count(), 9);
+    EXPECT_EQ(totalStatus(), u"Total 9 files, 9 seconds(00:00:09)"_s);
 }
 
 TEST_F(FileListTest, DropsTakeAcceptedFilesInOrderAndExpandPlaylists)
@@ -421,7 +478,8 @@ protected:
     FileList list{&view};
     TMPEGAudio reader;
     std::function<TFileParam(const QString&)> readEntry;
-    FileAdder adder{list, [this](const QString& path) { return readEntry(path); }, nullptr};
+    int rowsShown = 0;
+    FileAdder adder{list, [this](const QString& path) { return readEntry(path); }, nullptr, [this] { ++rowsShown; }};
 };
 
 TEST_F(FileAdderTest, FailedFilesAreSkippedAndListedOnceAfterTheAdd)

@@ -1,3 +1,4 @@
+#include "filelist/MpegInfoText.h"
 #include "tests/forms/MainWindowFixture.h"
 
 #include <QAction>
@@ -97,6 +98,47 @@ TEST_F(InfoPanelTest, DragHintStaysCentredWhenThePanelSwitches)
     for (int i = 0; i < 2; ++i) {
         togglePanel();
         EXPECT_EQ(MainForm->DragHintPanel->x(), (view()->width() - MainForm->DragHintPanel->width()) / 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Commands on many rows refresh the status bar and the panel once, after the change, and leave what
+// the changes one row at a time would have left: the totals, and the first selected row of the last
+// change that left a row selected.
+TEST_F(InfoPanelTest, CommandsOnManyRowsRefreshOnceAndShowWhatRowByRowChangesWouldHaveLeft)
+{
+    togglePanel();
+    MainForm->AddFiles(someMp3s(12));
+    int rebuilds = 0;
+    QObject::connect(MainForm->MPEGInfoMemo, &QPlainTextEdit::textChanged, [&] { ++rebuilds; });
+    const struct {
+        const char* command;
+        std::initializer_list<int> selectedBefore;
+        QAction* action;
+        int shownRow; // -1: the text as it was
+        const char* selectedAfter;
+    } cases[] = {
+        {"Select all", {5}, MainForm->SelectAllAction, 0, "selected 12 files, 12 seconds(00:00:12)"},
+        {"Invert selection", {0, 1, 4}, MainForm->InvertSelectAction, 2, "selected 9 files, 9 seconds(00:00:09)"},
+        // Row by row, the last deletion that leaves a row selected shows the lowest of the selection.
+        {"Delete", {2, 5, 9}, MainForm->DeleteAction, 9, "selected 0 files, 0 seconds(00:00:00)"},
+        {"Delete one row", {4}, MainForm->DeleteAction, -1, "selected 0 files, 0 seconds(00:00:00)"},
+        {"Clear all files", {1, 3}, MainForm->ClearAction, -1, "selected 0 files, 0 seconds(00:00:00)"},
+    };
+    for (const auto& c : cases) {
+        selectOnly(c.selectedBefore);
+        const QString before = panelText();
+        const QString expected = c.shownRow >= 0 ? MpegInfoLines(*files().EntryAt(c.shownRow)).join(u'\n') : before;
+        rebuilds = 0;
+        c.action->trigger();
+        EXPECT_LE(rebuilds, 1) << c.command;
+        EXPECT_EQ(panelText(), expected) << c.command;
+        EXPECT_EQ(selectedStatus().toStdString(), c.selectedAfter) << c.command;
+        EXPECT_EQ(totalStatus(), u"Total %1 files, %1 seconds(00:00:%2)"_s.arg(files().Count()).arg(files().Count(), 2, 10, QChar(u'0')))
+            << c.command;
     }
 }
 

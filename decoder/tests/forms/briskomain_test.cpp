@@ -162,6 +162,25 @@ TEST_F(MainFormTest, ContextMenuHidesRowCommandsWithoutSelection)
     MainForm->FilePopupMenuPopup();
     EXPECT_EQ(shownItems(MainForm->FilePopupMenu), (QStringList{"-", "Select all", "-", "&Clear all files"}));
     EXPECT_FALSE(MainForm->FilePopupMenu->separatorsCollapsible());
+    {
+        // Both separators are seen, the first one too: its line has the menu's background above and
+        // below it, between it and the frame.
+        QMenu* menu = MainForm->FilePopupMenu;
+        menu->popup(MainForm->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage shot = menu->grab().toImage();
+        for (QAction* separator : menu->actions()) {
+            if (!separator->isSeparator())
+                continue;
+            const QRect room = menu->actionGeometry(separator);
+            ASSERT_GE(room.height(), 4) << room.top();
+            const int x = room.center().x();
+            const QColor background(shot.pixel(x, room.bottom()));
+            EXPECT_EQ(QColor(shot.pixel(x, room.top() + 1)), background) << room.top();
+            EXPECT_NE(QColor(shot.pixel(x, room.center().y())), background) << room.top();
+        }
+        menu->hide();
+    }
 
     addRows(3);
     MainForm->FileListView->topLevelItem(1)->setSelected(true);

@@ -102,11 +102,22 @@ TEST_F(PlaybackRunTest, OpensTheFirstEntryAndPlaysOnceItsInputHasOpened)
     EXPECT_EQ(view.state, "Paused");
 
     run.NotifyInputTimecode(1, 2, 5);
-    run.NotifyStreamDuration(3725);
     run.NotifyStreamParameters(44100, 128, 2);
     EXPECT_EQ(view.timecode, "01:02:05");
-    EXPECT_EQ(view.duration, "01:02:05");
     EXPECT_EQ(view.parameters, "44100 Hz, 2 Channel, 128 kbps");
+}
+
+TEST_F(PlaybackRunTest, TheDurationIsThePlayTimeTheListShowsWhateverTheLibraryEstimates)
+{
+    first.Info.Duration = 3725;
+    run.StartPlayback({&first});
+    run.NotifyStreamDuration(3741);
+    EXPECT_EQ(view.duration, "01:02:05");
+    // An unreadable entry has no play time of its own: the library's figure shows.
+    first.Status = 3;
+    run.StartPlayback({&first});
+    run.NotifyStreamDuration(360000);
+    EXPECT_EQ(view.duration, "100:00:00");
 }
 
 TEST_F(PlaybackRunTest, AnInputThatOpensAfterTheWindowClosedIsNotPlayed)

@@ -5,6 +5,7 @@
 #include "files/ReplacingFile.h"
 #include "riff/SizeLimit.h"
 #include "testing/IsolatedHome.h"
+#include "testing/ReadGate.h"
 #include "testing/TerminalOutput.h"
 #include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
@@ -612,15 +613,18 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
     };
     const Case cases[] = {
         {{SIGINT}, false}, {{SIGTERM}, false}, {{SIGHUP}, true}, {{SIGINT, SIGINT}, false}, {{SIGTERM}, true}};
-    constexpr int Seconds = 120;
+    constexpr int Seconds = 20;
     const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, Seconds,
                                    {QStringLiteral("pinknoise")});
     for (const Case& c : cases) {
         const std::string name = "signal " + std::to_string(c.sent.front()) + " x" + std::to_string(c.sent.size())
                                + (c.raw ? " raw" : " wav");
         const QString output = path(c.raw ? QStringLiteral("long.mp3") : QStringLiteral("long.out.wav"));
+        // The input's reads wait at its middle; once one does, the signals go, and the program reads
+        // on step by step: it must stop before the end.
+        ReadGate gate(QStringList{input});
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(gate.environment(environment));
         TerminalOutput terminal; // where the progress is shown
         ASSERT_TRUE(terminal.valid());
         terminal.attachTo(process);
@@ -629,20 +633,9 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
                        QStringLiteral("--output"), output, c.raw ? QStringLiteral("--raw") : QStringLiteral("--wav")});
         ASSERT_TRUE(process.waitForStarted());
         terminal.closeFollower();
-        // The first percentage shown says that blocks were written; the rest of the run is 99 times
-        // as long as what it took to get there.
-        static const QRegularExpression percent(QStringLiteral("\\r\\s*([1-9][0-9]?)%"));
-        QByteArray err;
-        while (!percent.match(QString::fromLatin1(err)).hasMatch()) {
-            const QByteArray more = terminal.read();
-            ASSERT_FALSE(more.isEmpty()) << name << ": " << err.toStdString();
-            err += more;
-        }
-        for (const int signal : c.sent)
-            ::kill(static_cast<pid_t>(process.processId()), signal);
-        for (QByteArray more = terminal.read(); !more.isEmpty(); more = terminal.read())
-            err += more;
-        ASSERT_TRUE(process.waitForFinished(-1));
+        terminal.collect();
+        ASSERT_TRUE(SignalWhenHeld(process, gate, c.sent)) << name;
+        const QByteArray err = terminal.all();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(process.exitCode(), 128 + c.sent.front()) << name;
         EXPECT_TRUE(err.contains("cancelled")) << name << ": " << err.toStdString();

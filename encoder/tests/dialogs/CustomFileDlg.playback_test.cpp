@@ -58,7 +58,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(recorder.start());
-        chooser->setDirectory(dir.path());
         chooser->show();
     }
     void name(const QString& file) { chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file); }
@@ -66,7 +65,7 @@ protected:
 
     MonitorRecorder recorder;
     QTemporaryDir dir;
-    std::unique_ptr<CCustomFileDlg> chooser = CCustomFileDlg::InputChooser(nullptr);
+    std::unique_ptr<CCustomFileDlg> chooser = CCustomFileDlg::InputChooser(nullptr, dir.path());
 };
 
 TEST_F(InputChooserPlayback, PlayOnASecondFileStopsTheFirstBeforeTheSecondStarts)

@@ -9,6 +9,7 @@
 #include "engine/StringTable.h"
 #include "testing/WaveCheck.h"
 #include "tests/dialogs/DialogRecorders.h"
+#include "testing/ReadGate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -320,11 +321,13 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
         makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")}));
     dialog->SelectInput(input);
     control<QRadioButton>(IdcIsdn)->click();
+    ReadGate gate({{input, QFileInfo(input).size() / 4}}); // the run waits a quarter of the way in
+    gate.arm();
     control<QPushButton>(IdcEncode)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(IdcProgress)->value() > 0 || !dialog->IsRunning(); },
-                                60000));
-    ASSERT_TRUE(dialog->IsRunning()) << "the run ended before it could be cancelled";
+    ASSERT_TRUE(gate.waitUntilHeld());
+    ASSERT_TRUE(dialog->IsRunning());
     control<QPushButton>(IdcEncode)->click();
+    gate.open();
     ASSERT_TRUE(waitForEnd());
     EXPECT_TRUE(messages.shown.empty());
     const QByteArray file = readAll(path(QStringLiteral("long Layer-3.wav")));
@@ -343,14 +346,19 @@ TEST_F(EncoderDlgTest, CancelLeavesAValidShorterFile)
 TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)
 {
     start();
-    dialog->SelectInput(QDir::toNativeSeparators(
-        makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")})));
+    const QString input = QDir::toNativeSeparators(
+        makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 120, {QStringLiteral("pinknoise")}));
+    dialog->SelectInput(input);
     control<QRadioButton>(IdcIsdn)->click();
+    ReadGate gate(QStringList{input}); // the run waits halfway
+    gate.arm();
     dialog->StartEncode();
+    ASSERT_TRUE(gate.waitUntilHeld());
     ASSERT_TRUE(dialog->IsRunning());
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     dialog->close();
     EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for the run";
+    gate.open();
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(finished.first().first().toInt(), int(QDialog::Rejected));
     EXPECT_FALSE(dialog->IsRunning());
@@ -358,6 +366,7 @@ TEST_F(EncoderDlgTest, ClosingDuringARunCancelsItAndEndsOnceTheOutputIsClosed)
     const auto riff = parseRiffOutput(file);
     ASSERT_TRUE(riff);
     EXPECT_EQ(riff->riffSize, std::uint32_t(file.size() - 8));
+    EXPECT_LT(riff->dataSize, 120u * 14000 * 3 / 4) << "the run was cut short";
 }
 
 TEST_F(EncoderDlgTest, AFileArgumentIsSelectedAtOnceReusedAndEndsTheProgramAfterItsRun)
@@ -464,7 +473,6 @@ TEST_F(EncoderDlgTest, TheInputChooserSelectsTheFileChosenInIt)
     start();
     const QString input = stereoWave(QStringLiteral("song.wav"));
     ChooserDriver driver([&](CCustomFileDlg& chooser) {
-        EXPECT_EQ(chooser.defaultSuffix(), QStringLiteral("wav"));
         EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
         EXPECT_TRUE(chooser.testOption(QFileDialog::DontUseNativeDialog));
         chooser.selectFile(input);
@@ -476,6 +484,71 @@ TEST_F(EncoderDlgTest, TheInputChooserSelectsTheFileChosenInIt)
     ChooserDriver cancel([](CCustomFileDlg& chooser) { chooser.reject(); });
     control<QPushButton>(IdcSelectInput)->click();
     EXPECT_EQ(text(IdcInputPath), input);
+}
+
+TEST_F(EncoderDlgTest, TheChoosersStartInTheInputsFolderElseInTheFolderLastLeft)
+{
+    start();
+    const QString left = path(QStringLiteral("left"));
+    const QString inputs = path(QStringLiteral("inputs"));
+    QDir().mkpath(left);
+    QDir().mkpath(inputs);
+    const QString input = stereoWave(QStringLiteral("inputs/song.wav"));
+    QStringList started;
+    const auto startedIn = [&](CCustomFileDlg& chooser) {
+        started << QDir::toNativeSeparators(chooser.directory().absolutePath());
+    };
+    {
+        // No input: the home folder at first, then the folder the chooser was left in, whichever chooser.
+        ChooserDriver leave([&](CCustomFileDlg& chooser) {
+            startedIn(chooser);
+            chooser.setDirectory(left);
+            chooser.reject();
+        });
+        item(IdmSelectInput)->trigger();
+        item(IdmConversionDir)->trigger();
+    }
+    EXPECT_EQ(started, (QStringList{QDir::toNativeSeparators(QDir::homePath()), left}));
+    {
+        ChooserDriver choose([&](CCustomFileDlg& chooser) {
+            startedIn(chooser);
+            chooser.selectFile(input);
+            chooser.accept();
+        });
+        item(IdmSelectInput)->trigger();
+    }
+    ASSERT_EQ(text(IdcInputPath), input);
+    // With an input, its folder.
+    ChooserDriver cancel([&](CCustomFileDlg& chooser) {
+        startedIn(chooser);
+        chooser.reject();
+    });
+    item(IdmSelectInput)->trigger();
+    item(IdmConversionDir)->trigger();
+    OutputChooserAnswer answer(std::nullopt);
+    control<QPushButton>(IdcSetOutput)->click();
+    EXPECT_EQ(started, (QStringList{QDir::toNativeSeparators(QDir::homePath()), left, left, inputs, inputs}));
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_EQ(QDir::toNativeSeparators(answer.asked[0].startFolder), inputs);
+}
+
+TEST_F(EncoderDlgTest, TheDialogHasAFixedSizeASystemMenuAndAMinimiseBoxButNoMaximiseBox)
+{
+    start();
+    for (const Qt::WindowType with : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(dialog->windowFlags() & with) << with;
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QSize size = dialog->size();
+    EXPECT_EQ(dialog->minimumSize(), size);
+    EXPECT_EQ(dialog->maximumSize(), size);
+    // An input with its long path and the codec's format names leaves it as it was.
+    QDir().mkpath(path(QStringLiteral("a folder with a rather long name, to make the path wider than the line")));
+    dialog->SelectInput(stereoWave(QStringLiteral("a folder with a rather long name, to make the path wider than the line/song.wav")));
+    ASSERT_GT(control<QComboBox>(IdcFormatList)->count(), 0);
+    QCoreApplication::processEvents(); // the layout's turn
+    dialog->resize(size * 2);
+    EXPECT_EQ(dialog->size(), size);
 }
 
 TEST_F(EncoderDlgTest, TheFolderChooserRefusesOpenAndEnterAndChooseSetsTheFolder)

@@ -6,6 +6,7 @@
 #include "dialogs/ResourceIds.h"
 #include "engine/StringTable.h"
 #include "testing/MonitorRecorder.h"
+#include "testing/ReadGate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -117,7 +118,13 @@ TEST_F(PreviewTest, AShortInputIsEncodedWholePlayedAndTheDialogStaysPlayingForFi
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Compression Preview"));
         EXPECT_TRUE(dialog.isModal());
-        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+        // A caption bar of a fixed size with no minimise or maximise box; its close box cancels as Esc
+        // does.
+        for (const Qt::WindowType without : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(dialog.windowFlags() & without) << without;
+        for (const Qt::WindowType with : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowCloseButtonHint})
+            EXPECT_TRUE(dialog.windowFlags() & with) << with;
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
         QTRY_COMPARE_WITH_TIMEOUT(textOf(dialog, PreviewStatusLabel), Playing, 30000);
         QElapsedTimer playing;
         playing.start();
@@ -139,19 +146,20 @@ TEST_F(PreviewTest, AShortInputIsEncodedWholePlayedAndTheDialogStaysPlayingForFi
 
 TEST_F(PreviewTest, CancelWhilePreparingPlaysNothingAndClosesTheDialog)
 {
-    InstalledDriver gated(std::make_shared<GatedDriver>(installedLayer3Codec(), gate), AcmDriverPosition::First);
-    open(makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 10.0,
-                  {QStringLiteral("sine"), QString::number(CancelledTone)}),
-         QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"));
+    const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 10.0,
+                                   {QStringLiteral("sine"), QString::number(CancelledTone)});
+    open(input, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"));
+    ReadGate reads({{input, 44 + 176400}}); // the worker's reads of its slice wait a second into the data
+    reads.arm();
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
-        QTRY_VERIFY_WITH_TIMEOUT(gate->reached(), 30000); // the worker converts its first block
+        ASSERT_TRUE(reads.waitUntilHeld(30000));
         QTRY_COMPARE(textOf(dialog, PreviewStatusLabel), Preparing);
         auto* cancel = dialog.findChild<QPushButton*>(ControlName(PreviewCancelCommand));
         ASSERT_TRUE(cancel);
         EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
         QTest::mouseClick(cancel, Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible()) << "Cancel leaves the dialog to the worker";
-        gate->open();
+        reads.open();
         awaitEnd(dialog);
         EXPECT_EQ(textOf(dialog, PreviewStatusLabel), Preparing) << "it never played";
     }));
@@ -164,19 +172,23 @@ TEST_F(PreviewTest, CancelWhilePlayingStopsTheSoundAtOnceAndClosesTheDialog)
     open(makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 10.0,
                   {QStringLiteral("sine"), QString::number(PlayingTone)}),
          QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"));
+    // A marker as long as the slice, begun with its sound: a worker that waited on after the cancel
+    // would close the dialog only once the slice's time was over.
+    constexpr double Marker = 13400;
     qint64 cancelledAt = 0;
-    qint64 closedAfter = 0;
+    int markerAtClose = 0;
     ASSERT_TRUE(preview([&](CPreviewDlg& dialog) {
         QTRY_COMPARE_WITH_TIMEOUT(textOf(dialog, PreviewStatusLabel), Playing, 30000);
+        ASSERT_TRUE(recorder.startMarker(Marker, 5000));
         ASSERT_TRUE(recorder.waitForTone(PlayingTone, 500)) << "half a second of the five plays";
         cancelledAt = clock.elapsed();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         awaitEnd(dialog);
-        closedAfter = clock.elapsed() - cancelledAt;
+        markerAtClose = recorder.heardSoFar(Marker);
     }));
-    EXPECT_LT(closedAfter, 2000) << "the worker stops waiting at the cancel";
+    EXPECT_LT(markerAtClose, 4000) << "the worker stops waiting at the cancel";
     // Listen on for as long as the rest of the slice would have played.
-    QTest::qWait(static_cast<int>(std::max<qint64>(0, cancelledAt + 4500 - clock.elapsed())));
+    ASSERT_TRUE(recorder.waitForTone(Marker, 4960));
     EXPECT_EQ(toneAfter(recorder.stop(), PlayingTone, cancelledAt + 400), 0) << "it stopped at the cancel";
 }
 

@@ -2,6 +2,7 @@
 #include "acm/tests/FakeDrivers.h"
 #include "engine/OutputWriter.h"
 #include "engine/StringTable.h"
+#include "testing/ReadGate.h"
 #include "testing/WaveCheck.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,16 +43,18 @@ protected:
         return engine.StartEncoding() && driver.WaitForEnd();
     }
 
-    // A minute of noise at 128 kbit/s, cancelled once the bar has moved 30 steps; true once it ended
-    // without a message.
+    // A minute of noise at 128 kbit/s, cancelled while the worker's reads wait at a quarter of the
+    // input (they go on after the cancel); true once it ended without a message.
     bool encodeCancelled(const QString& output, bool wave)
     {
         const QString input = makeWave(dir, QStringLiteral("long.wav"), 44100, 2, 16, 60,
                                        {QStringLiteral("pinknoise")});
-        driver.onPosition = [&](int position) {
-            if (position >= 30)
-                engine.RequestCancel();
-        };
+        ReadGate gate({{input, QFileInfo(input).size() / 4}});
+        QObject::connect(&gate, &ReadGate::held, [&] {
+            engine.RequestCancel();
+            gate.open();
+        });
+        gate.arm();
         return encode(input, output, QStringLiteral("128 kBit/s, 44,100 Hz, Stereo"), wave) && driver.messages.empty();
     }
 
@@ -488,8 +491,14 @@ TEST_F(EncodeRunTest, OutputThatCantBeCreatedOrWrittenIsReportedBeforeTheEnd)
         SCOPED_TRACE(c.output.toStdString());
         EngineDriver run(engine);
         run.onMessage = [&](int) {
-            // The worker waits while the message is up: however long it stays, the run does not end.
-            QTest::qWait(100);
+            // The worker waits while the message is up: a whole other run ends meanwhile, and this
+            // one, which has only its end left, does not.
+            CLayer3Encoder other;
+            EngineDriver otherRun(other);
+            ASSERT_TRUE(other.OpenInput(input));
+            other.SetFormatIndex(indexOf(QStringLiteral("128 kBit/s, 44,100 Hz, Stereo")));
+            other.SetOutputName(path(QStringLiteral("other.mp3")));
+            ASSERT_TRUE(other.StartEncoding() && otherRun.WaitForEnd());
             EXPECT_TRUE(engine.IsEncoding());
             EXPECT_EQ(run.events.back(), QStringLiteral("message %1").arg(c.message));
         };

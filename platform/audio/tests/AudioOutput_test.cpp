@@ -67,7 +67,7 @@ TEST_F(AudioOutputHeard, StopSilencesAtOnceWithoutFinished)
     output.playBuffer(pcm16Format(Rate, 1), sineTone(2000, 3000, Rate, 1));
     ASSERT_TRUE(recorder.waitForTone(2000, 150)); // heard, however late it started
     output.stop();
-    QTest::qWait(500);
+    ASSERT_TRUE(recorder.markAndWait(12200, 600)); // the tone, had it gone on, would be heard with it
     EXPECT_EQ(finished.count(), 0);
     EXPECT_FALSE(output.isPlaying());
     const auto heard = toneMilliseconds(recorder.stop(), 2000);
@@ -82,7 +82,7 @@ TEST_F(AudioOutputHeard, PauseHoldsTheSoundAndResumeGoesOn)
     output.playBuffer(pcm16Format(Rate, 2), sineTone(2600, 600, Rate, 2));
     ASSERT_TRUE(recorder.waitForTone(2600, 60)); // under way, however late it started
     output.pause();
-    QTest::qWait(800);
+    ASSERT_TRUE(recorder.markAndWait(12500, 800)); // longer than the rest of the tone
     EXPECT_EQ(finished.count(), 0);
     output.resume();
     ASSERT_TRUE(finished.wait(5000));

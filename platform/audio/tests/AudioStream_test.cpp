@@ -3,7 +3,9 @@
 #include "testing/MonitorRecorder.h"
 
 #include <QTest>
+#include <QTimer>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -19,8 +21,7 @@ void onPlainThread(F work)
         work();
         done = true;
     });
-    for (int waited = 0; !done && waited < 20000; waited += 10)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
     worker.join();
 }
 } // namespace
@@ -67,12 +68,21 @@ TEST_F(AudioStreamHeard, DiscardDropsQueuedSoundAndWritingGoesOnAfterDrain)
 
 TEST_F(AudioStreamHeard, PauseKeepsQueuedSound)
 {
-    onPlainThread([] {
+    // While the stream is paused, a marker longer than the tone is heard to its end.
+    std::atomic<bool> paused = false;
+    std::promise<void> marked;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paused.load(); }, 20000));
+        EXPECT_TRUE(recorder.markAndWait(12800, 600));
+        marked.set_value();
+    });
+    onPlainThread([&] {
         AudioStream stream(pcm16Format(Rate, 2));
         const QByteArray tone = sineTone(2900, 500, Rate, 2);
         stream.write(tone.constData(), tone.size() / 2);
         stream.pause();
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        paused = true;
+        marked.get_future().wait();
         stream.resume();
         stream.write(tone.constData() + tone.size() / 2, tone.size() / 2);
         stream.drain();

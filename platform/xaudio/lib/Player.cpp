@@ -2,6 +2,7 @@
 
 #include "xaudio/lib/ThreadPriority.h"
 #include <future>
+#include <string>
 #include <limits>
 
 namespace {
@@ -12,6 +13,13 @@ void fit32(unsigned long long& offset, unsigned long long& range)
         offset >>= 1;
         range >>= 1;
     }
+}
+
+// "What: reason." with one full stop, also where the reason is a sentence of its own.
+std::string because(const std::string& what, const std::string& reason)
+{
+    const bool ended = !reason.empty() && reason.back() == '.';
+    return what + ": " + reason + (ended ? "" : ".");
 }
 } // namespace
 
@@ -169,7 +177,7 @@ void Player::openInput(const std::string& path)
     std::string error;
     input_ = MpegInput::open(path, error);
     if (!input_) {
-        notifyError("Cannot open \"" + path + "\": " + error + ".");
+        notifyError(because("Cannot open \"" + path + "\"", error));
         return;
     }
     inputPath_ = path;
@@ -214,7 +222,7 @@ void Player::openOutput(const std::string& name, unsigned flags)
     outputTakesTags_ = !(flags & XA_OUTPUT_NO_TAGS);
     if (!output_) {
         leavePlaying();
-        notifyError("Cannot open the output: " + error + ".");
+        notifyError(because("Cannot open the output", error));
     } else if (state_ == XA_PLAYER_PLAYING) {
         prepareOutput();
     }
@@ -243,7 +251,7 @@ void Player::closeOutput()
     const PcmOutput::Held held = output_ ? output_->held() : PcmOutput::Held{};
     output_.reset();
     outputOpenFailed_ = false;
-    const std::string text = "Cannot finish the output: " + error + ".";
+    const std::string text = because("Cannot finish the output", error);
     xa_notification closed{};
     closed.code = XA_NOTIFY_OUTPUT_STATE;
     closed.state = XA_OUTPUT_CLOSED;
@@ -280,7 +288,7 @@ bool Player::ensureOutput()
     output_ = openPcmOutput("", error); // the default output
     defaultOutput_ = output_ != nullptr;
     if (!output_)
-        notifyError("Cannot open the output: " + error + ".");
+        notifyError(because("Cannot open the output", error));
     return output_ != nullptr;
 }
 
@@ -304,7 +312,7 @@ void Player::decodeFrame()
     case MpegInput::Result::End: endOfInput(); break;
     case MpegInput::Result::Error:
         // What was decoded stays; the input ends here, so that whoever waits for its end isn't left waiting.
-        notifyError("Cannot decode \"" + inputPath_ + "\": " + error + ".");
+        notifyError(because("Cannot decode \"" + inputPath_ + "\"", error));
         endOfInput();
         break;
     }
@@ -314,7 +322,7 @@ void Player::endOfInput()
 {
     std::string error;
     if (!output_->finishInput(error))
-        notifyError("Cannot finish the output: " + error + ".");
+        notifyError(because("Cannot finish the output", error));
     notifyPosition(input_->fileBytes(), input_->fileBytes());
     notifyTimecode(input_->centiseconds());
     notifyDecoded();
@@ -324,7 +332,7 @@ void Player::endOfInput()
 
 void Player::outputFailed(const std::string& error)
 {
-    notifyError("The output failed: " + error + ".");
+    notifyError(because("The output failed", error));
     leavePlaying();
 }
 

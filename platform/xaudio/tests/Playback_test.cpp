@@ -81,7 +81,7 @@ TEST_F(PlaybackHeard, StopSilencesAtOnce)
     ASSERT_TRUE(recorder.waitForTone(5300, 500)); // heard, however late the sound started
     harness.send(XA_MSG_STOP);
     ASSERT_TRUE(waitFor(harness, XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
-    QTest::qWait(800);
+    ASSERT_TRUE(recorder.markAndWait(13100, 800)); // the tone, had it gone on, would be heard with it
     const auto heard = toneMilliseconds(recorder.stop(), 5300);
     EXPECT_GE(heard, 400);
     EXPECT_LE(heard, 1200);

@@ -1,5 +1,6 @@
 #include "xaudio/tests/PlayerHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,16 @@ bool PlayerHarness::waitFor(const std::function<bool(const Notice&)>& match, dou
 bool PlayerHarness::waitFor(int code, int state, double seconds)
 {
     return waitFor([=](const Notice& notice) { return notice.is(code, state); }, seconds);
+}
+
+bool PlayerHarness::waitForCount(int code, size_t count, double seconds)
+{
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        return size_t(std::count_if(notices_.begin(), notices_.end(),
+                                    [code](const Notice& notice) { return notice.n.code == code; }))
+            >= count;
+    });
 }
 
 std::vector<Notice> PlayerHarness::notices()

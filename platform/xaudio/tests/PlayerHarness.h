@@ -27,6 +27,8 @@ public:
     // Waits until some notice satisfies `match` (true) or `seconds` pass (false).
     bool waitFor(const std::function<bool(const Notice&)>& match, double seconds = 20);
     bool waitFor(int code, int state, double seconds = 20);
+    // Until `count` notifications of `code` have come.
+    bool waitForCount(int code, size_t count, double seconds = 20);
     std::vector<Notice> notices();
     std::vector<Notice> notices(int code);
     void clear();

@@ -1,14 +1,16 @@
 // A player's control messages and notifications, through the library's C entry points.
 #include "testing/MediaFixtures.h"
+#include "testing/ReadGate.h"
 #include "testing/WaveCheck.h"
 #include "xaudio/tests/PlayerHarness.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -67,14 +69,16 @@ TEST(Player, ConversionTellsOpenedPlayingPositionsEndAndClosed)
     const std::string wav = dir.filePath("out.wav").toStdString();
     PlayerHarness harness;
     ASSERT_TRUE(harness.open(stream, wav));
-    std::this_thread::sleep_for(100ms);
+    // A seek to the start is told at once, after whatever the player did before it (the open told
+    // the first position).
+    harness.send(XA_MSG_INPUT_SEEK, {}, 0, 1);
+    ASSERT_TRUE(harness.waitForCount(XA_NOTIFY_INPUT_POSITION, 2));
     EXPECT_EQ(harness.notices(XA_NOTIFY_PLAYER_STATE).size(), 0u) << "decoding started before Play";
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(harness.notices(XA_NOTIFY_OUTPUT_STATE).size(), 0u) << "the output closed by itself";
     harness.send(XA_MSG_OUTPUT_CLOSE);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+    EXPECT_EQ(harness.notices(XA_NOTIFY_OUTPUT_STATE).size(), 1u) << "the output closed by itself before";
 
     const auto all = harness.notices();
     const size_t opened = indexOf(all, XA_NOTIFY_INPUT_STATE, XA_INPUT_OPENED);
@@ -144,11 +148,15 @@ TEST(Player, PauseHoldsAndPlayResumesLosingNothing)
     QTemporaryDir dir;
     const std::string stream = longStream(dir.path().toStdString(), 60);
     const std::string wav = dir.filePath("out.wav").toStdString();
+    // The player's reads of the stream wait at its middle, and after each granted read at the next.
+    ReadGate gate(QStringList{QString::fromStdString(stream)});
+    gate.arm();
     PlayerHarness harness;
     ASSERT_TRUE(harness.open(stream, wav));
     harness.send(XA_MSG_PLAY);
-    ASSERT_TRUE(harness.waitForProgress(0.1));
+    ASSERT_TRUE(gate.waitUntilHeld());
     harness.send(XA_MSG_PAUSE);
+    gate.grant();
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PAUSED));
     const auto pausedAt = harness.notices().size();
     // Paused, the file may go on: it stays under its temporary name, valid as it stands.
@@ -157,9 +165,16 @@ TEST(Player, PauseHoldsAndPlayResumesLosingNothing)
     EXPECT_TRUE(header.valid) << "a paused conversion's file is not a valid WAVE";
     EXPECT_GT(header.dataBytes, 0u);
     EXPECT_TRUE(readFile(wav).empty()) << "put in place before it is complete";
-    std::this_thread::sleep_for(300ms);
+    // Meanwhile a second player converts a whole copy of the stream. Had the paused one gone on, it
+    // would have read to the gate, far less than that work away.
+    const std::string copy = dir.filePath("copy.mp3").toStdString();
+    std::filesystem::copy_file(stream, copy);
+    ASSERT_TRUE(PlayerHarness().convert(copy, dir.filePath("copy.wav").toStdString()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gate.isHeld()) << "decoding went on while paused";
     EXPECT_EQ(harness.notices().size(), pausedAt) << "decoding went on while paused";
     EXPECT_EQ(waveHeader(partial).dataBytes, header.dataBytes);
+    gate.open();
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF, 60));
     harness.send(XA_MSG_OUTPUT_CLOSE);
@@ -168,7 +183,9 @@ TEST(Player, PauseHoldsAndPlayResumesLosingNothing)
 }
 
 // A stop or abort mid-file leaves a valid WAVE of what was written, which is the beginning of the
-// whole conversion; so does deleting the player.
+// whole conversion; so does deleting the player. The player's reads wait at the middle of the
+// stream until it has been told; the deletion waits for the player's thread, so the reads go on
+// step by step meanwhile.
 TEST(Player, StopAndDeleteMidFileLeaveValidPartialWave)
 {
     QTemporaryDir dir;
@@ -177,17 +194,21 @@ TEST(Player, StopAndDeleteMidFileLeaveValidPartialWave)
     for (const bool stop : {true, false}) {
         const std::string wav = dir.filePath(stop ? "stopped.wav" : "deleted.wav").toStdString();
         {
-            PlayerHarness harness;
-            ASSERT_TRUE(harness.open(stream, wav));
-            harness.send(XA_MSG_PLAY);
-            ASSERT_TRUE(harness.waitForProgress(0.05));
+            ReadGate gate(QStringList{QString::fromStdString(stream)});
+            gate.arm();
+            auto harness = std::make_unique<PlayerHarness>();
+            ASSERT_TRUE(harness->open(stream, wav));
+            harness->send(XA_MSG_PLAY);
+            ASSERT_TRUE(gate.waitUntilHeld());
             if (stop) {
-                harness.send(XA_MSG_STOP);
-                ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
+                harness->send(XA_MSG_STOP);
+                gate.open();
+                ASSERT_TRUE(harness->waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
                 EXPECT_TRUE(waveHeader(wav + ".part").valid) << "stopped, the output still open";
                 EXPECT_FALSE(std::filesystem::exists(wav)) << "in place before its output closed";
             }
-        } // the player is deleted, its output still open
+            gate.stepThrough([&] { harness.reset(); }); // the player is deleted, its output still open
+        }
         const auto header = waveHeader(wav);
         const std::string written = readFile(wav);
         EXPECT_TRUE(header.valid) << wav;

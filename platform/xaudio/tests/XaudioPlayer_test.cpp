@@ -1,6 +1,7 @@
 // The player component: loading the library, its failures, and notifications raised as signals
 // on the component's thread.
 #include "testing/MediaFixtures.h"
+#include "testing/ReadGate.h"
 #include "xaudio/XaudioPlayer.h"
 #include "xaudio/tests/PlayerHarness.h"
 
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,13 +223,16 @@ TEST(XaudioPlayer, DestroyingMidFileLeavesValidWaveAndAllowsNewComponent)
     ASSERT_FALSE(::testing::Test::HasFailure());
     const QString wav = dir.filePath("out.wav");
     {
-        TXaudioPlayer player;
-        player.Init();
-        playWhenOpened(player);
-        QSignalSpy positions(&player, &TXaudioPlayer::OnNotifyInputPosition);
-        player.OutputOpen("wav:" + wav);
-        player.InputOpen(QString::fromStdString(stream));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return positions.count() > 3; }, 20000));
+        // The library's reads wait at the middle; while the component goes, they go on step by step.
+        ReadGate gate(QStringList{QString::fromStdString(stream)});
+        gate.arm();
+        auto player = std::make_unique<TXaudioPlayer>();
+        player->Init();
+        playWhenOpened(*player);
+        player->OutputOpen("wav:" + wav);
+        player->InputOpen(QString::fromStdString(stream));
+        ASSERT_TRUE(gate.waitUntilHeld());
+        gate.stepThrough([&] { player.reset(); });
     }
     const std::string written = readFile(wav.toStdString());
     ASSERT_GT(written.size(), 44u);
@@ -237,6 +242,7 @@ TEST(XaudioPlayer, DestroyingMidFileLeavesValidWaveAndAllowsNewComponent)
     };
     EXPECT_EQ(le32(4), written.size() - 8);
     EXPECT_EQ(le32(40), written.size() - 44);
+    EXPECT_LT(written.size(), 44 + 200u * 44100 * 4) << "cut short";
     TXaudioPlayer again;
     EXPECT_NO_THROW(again.Init());
 }
