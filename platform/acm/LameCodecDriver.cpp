@@ -3,6 +3,7 @@
 #include "acm/LameCodecStream.h"
 #include "acm/Layer3DecodeStream.h"
 #include "acm/Layer3FormatChoice.h"
+#include "acm/Layer3FormatList.h"
 #include "settings/RegistryAccess.h"
 
 #include <lame/lame.h>
@@ -60,7 +61,7 @@ std::vector<AcmOfferedFormat> LameCodecDriver::convertibleFormats(std::span<cons
     const auto pcm = WaveFormat::fromBytes(source);
     if (formatTag != WaveFormatTagMpegLayer3 || !pcm)
         return offers;
-    for (const auto& choice : layer3FormatsFor(*pcm)) {
+    for (const auto& choice : offeredLayer3Formats(*pcm)) {
         const auto bytes = choice.format.toBytes();
         offers.push_back({{bytes.begin(), bytes.end()}, choice.description});
     }

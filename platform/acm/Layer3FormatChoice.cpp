@@ -23,11 +23,15 @@ std::string grouped(unsigned value)
     return digits;
 }
 
-std::string describe(const MpegLayer3Format& format)
+} // namespace
+
+std::string describeLayer3Format(const MpegLayer3Format& format)
 {
     return std::to_string(format.wave.avgBytesPerSec / 125) + " kBit/s, " + grouped(format.wave.samplesPerSec) + " Hz, "
          + (format.wave.channels == 2 ? "Stereo" : "Mono");
 }
+
+namespace {
 
 MpegLayer3Format formatOf(const LameEncoder& encoder, int channels)
 {
@@ -128,7 +132,7 @@ std::vector<Layer3Choice> layer3FormatsFor(const WaveFormat& pcm)
     forEachOnTheCores(probes.size(), [&](std::size_t i) { probes[i].format = choose(pcm, probes[i].channels, probes[i].kbps); });
     for (const Probe& probe : probes)
         if (probe.format)
-            choices.push_back({*probe.format, describe(*probe.format)});
+            choices.push_back({*probe.format, describeLayer3Format(*probe.format)});
     return choices;
 }
 
