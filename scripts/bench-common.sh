@@ -1,4 +1,4 @@
-# What the benchmark scripts share; sourced by decoder/bench/batch-vs-mpg123.sh and
+# What the benchmark scripts share; sourced by decoder/bench/batch-vs-mpg123.sh, large-wave.sh and
 # encoder/bench/encode-vs-lame.sh after `set -euo pipefail`.
 
 # Exits with 2 unless every tool (a command or a path) is there.

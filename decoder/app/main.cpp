@@ -9,9 +9,13 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails (EFBIG) and is reported like a full disk, rather than
+    // ending the program with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);

@@ -2,6 +2,8 @@
 // The decoding library as a conversion run sees it: the calls the run makes on one player, and
 // the events that come back, each tied to the file it belongs to.
 
+#include "conversion/WaveVerification.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,7 +16,8 @@ public:
     virtual void NotifyPlayerState(int state, int player, quint32 file) = 0;
     virtual void NotifyInputState(int state, int player, quint32 file) = 0;
     virtual void NotifyInputPosition(quint32 offset, quint32 range, int player, quint32 file) = 0;
-    virtual void NotifyOutputState(int state, int player, quint32 file) = 0;
+    // `closed`: what the library told of the wave file it closed.
+    virtual void NotifyOutputState(int state, int player, quint32 file, const ClosedWave& closed) = 0;
     // The library could not open or decode the file (or create or finish its wave file), for
     // `reason` (its words; none when it gave none).
     virtual void NotifyError(const QString& reason, int player, quint32 file) = 0;

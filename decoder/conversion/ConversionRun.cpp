@@ -2,6 +2,8 @@
 
 #include "conversion/ErrorReport.h"
 #include "conversion/OutputCheck.h"
+#include "files/FileNames.h"
+#include "files/ReplacingFile.h"
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
@@ -102,6 +104,8 @@ int ConversionRun::StartNextFile(int player)
     OverwritePolicy::Decision decision;
     while (NextIndex < RunCount) {
         const TFileParam& entry = *RunList[size_t(NextIndex)];
+        // What a killed writer left of this wave file goes, whatever becomes of the file.
+        ReplacingFile::RemoveStale(files::nativePath(entry.WaveFile));
         View.ShowFile(entry, NextIndex + 1, RunCount);
         Reporting.Considered(NextIndex);
         decision = Policy.Decide(entry);
@@ -203,13 +207,16 @@ void ConversionRun::EndOfInput(Slot& slot)
     FileEnded();
 }
 
-void ConversionRun::CheckOutput(Slot& slot)
+void ConversionRun::CheckOutput(Slot& slot, const ClosedWave& closed)
 {
     const PlayerSlots::File checked = std::exchange(slot.checking, {});
     TFileParam& entry = *RunList[size_t(checked.index)];
     if (entry.State == fsConverting) { // not failed meanwhile, nor marked by an abort
         QString failure;
-        if (const auto verified = Options.check->Check(entry.WaveFile, checked.frames, checked.blockAlign, failure)) {
+        if (!closed.failure.isEmpty()) {
+            FailWithLibraryReason(checked.index, closed.failure);
+        } else if (const auto verified =
+                       Options.check->Check(entry.WaveFile, closed, checked.frames, checked.blockAlign, failure)) {
             entry.State = fsDone;
             ++DoneCount;
             Reporting.Written(checked.index, verified->seconds);
@@ -250,7 +257,7 @@ void ConversionRun::NotifyInputDecoded(quint64 frames, quint32 blockAlign, int p
     }
 }
 
-void ConversionRun::NotifyOutputState(int state, int player, quint32 file)
+void ConversionRun::NotifyOutputState(int state, int player, quint32 file, const ClosedWave& closed)
 {
     Slot* slot = Slots.At(player);
     if (state != XA_OUTPUT_CLOSED || !slot)
@@ -258,7 +265,7 @@ void ConversionRun::NotifyOutputState(int state, int player, quint32 file)
     // The library tells of closes in the order they were asked: a checked file's comes before the
     // close of the run asked for the same file.
     if (slot->checking.index >= 0 && slot->checking.token == file) {
-        CheckOutput(*slot);
+        CheckOutput(*slot, closed);
         if (!slot->closing)
             FileEnded();
     } else if (slot->closing && slot->closeToken == file) {

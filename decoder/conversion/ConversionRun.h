@@ -69,7 +69,7 @@ public:
     void NotifyPlayerState(int state, int player, quint32 file) override;
     void NotifyInputState(int state, int player, quint32 file) override;
     void NotifyInputPosition(quint32 offset, quint32 range, int player, quint32 file) override;
-    void NotifyOutputState(int state, int player, quint32 file) override;
+    void NotifyOutputState(int state, int player, quint32 file, const ClosedWave& closed) override;
     void NotifyError(const QString& reason, int player, quint32 file) override;
     void NotifyInputDecoded(quint64 frames, quint32 blockAlign, int player, quint32 file) override;
 
@@ -112,7 +112,7 @@ private:
     // The player's file ended (done or failed); goes on unless the abort question is open.
     void FileEnded();
     void EndOfInput(Slot& slot);
-    void CheckOutput(Slot& slot);
+    void CheckOutput(Slot& slot, const ClosedWave& closed);
     void Fail(int32_t index, const QString& line);
     void FailWithLibraryReason(int32_t index, QString reason);
     // Every entry not being checked is told (after a cancel, an abort or the close).

@@ -2,8 +2,8 @@
 
 #include "conversion/WaveVerification.h"
 
-std::optional<VerifiedWave> WaveFileCheck::Check(const QString& waveFile, quint64 frames, quint32 blockAlign,
-                                                 QString& failure) const
+std::optional<VerifiedWave> WaveFileCheck::Check(const QString& waveFile, const ClosedWave& closed, quint64 frames,
+                                                 quint32 blockAlign, QString& failure) const
 {
-    return VerifyWaveFile(waveFile, frames, blockAlign, failure);
+    return VerifyWaveFile(waveFile, closed, frames, blockAlign, failure);
 }

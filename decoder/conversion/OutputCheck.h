@@ -1,7 +1,6 @@
 #pragma once
-// What makes a converted file "done" when a run checks its outputs: the wave file holds what the
-// library decoded, with its final sizes. Behind this interface so that the check can be made on
-// the closed file (WaveFileCheck) or taken from the writer that checked it before it was put in place.
+// What makes a converted file "done" when a run checks its outputs: the wave file the library put in
+// place holds what it decoded. Behind this interface so that a test can stand in for the check.
 
 #include "conversion/WaveVerification.h"
 
@@ -12,14 +11,16 @@ class OutputCheck {
 public:
     virtual ~OutputCheck() = default;
     // Nothing wrong: the seconds of audio it holds. Otherwise the failure line for the report, in
-    // `failure`. `frames` and `blockAlign` are what the library says it decoded for the file.
-    virtual std::optional<VerifiedWave> Check(const QString& waveFile, quint64 frames, quint32 blockAlign,
-                                              QString& failure) const = 0;
+    // `failure`. `closed` is what the library told of the file it closed, `frames` and `blockAlign`
+    // what it says it decoded for it.
+    virtual std::optional<VerifiedWave> Check(const QString& waveFile, const ClosedWave& closed, quint64 frames,
+                                              quint32 blockAlign, QString& failure) const = 0;
 };
 
-// The closed wave file read back (VerifyWaveFile).
+// What the library read back of the file before it put it in place, against what it decoded
+// (VerifyWaveFile).
 class WaveFileCheck : public OutputCheck {
 public:
-    std::optional<VerifiedWave> Check(const QString& waveFile, quint64 frames, quint32 blockAlign,
-                                      QString& failure) const override;
+    std::optional<VerifiedWave> Check(const QString& waveFile, const ClosedWave& closed, quint64 frames,
+                                      quint32 blockAlign, QString& failure) const override;
 };

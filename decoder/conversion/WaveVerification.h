@@ -1,28 +1,24 @@
 #pragma once
-// The check that makes a converted file "done": its wave file holds what the library decoded, and
-// its header tells the final sizes.
+// The check that makes a converted file "done": the decoding library put its wave file in place
+// only after reading it back through the handle that wrote it (every sample written, the final
+// sizes in its header), and what it holds is what the library decoded.
 
 #include <QString>
 #include <optional>
 
-// What a wave file's chunk headers say. Only the headers are read, never the samples.
-struct WaveFileFacts {
-    bool wave = false; // "RIFF" of form "WAVE" with a "fmt " chunk before "data"
-    qint64 fileSize = 0;
-    qint64 riffSize = -1; // as stored
-    int channels = 0;
-    int sampleRate = 0;
-    int blockAlign = 0;
-    qint64 dataSize = -1; // as stored
-    bool tiled = false;   // the chunks, "data" among them, end exactly where the file does
+// What the library told when it closed a wave file.
+struct ClosedWave {
+    quint64 frames = 0;      // the sample frames the file holds
+    quint32 blockAlign = 0;  // the bytes of one; 0 when no file was put in place
+    quint32 sampleRate = 0;
+    QString failure;         // why it could not be finished (and was not put in place)
 };
-
-WaveFileFacts ReadWaveFacts(const QString& path);
 
 struct VerifiedWave {
     double seconds = 0; // of audio
 };
 
-// Nothing wrong: the seconds of audio it holds. Otherwise the failure line for the report, in
-// `failure`. `frames` and `blockAlign` are what the library says it decoded for the file.
-std::optional<VerifiedWave> VerifyWaveFile(const QString& path, quint64 frames, quint32 blockAlign, QString& failure);
+// Nothing wrong: the seconds of audio the file at `path` holds. Otherwise the failure line for the
+// report, in `failure`. `frames` and `blockAlign` are what the library says it decoded for the file.
+std::optional<VerifiedWave> VerifyWaveFile(const QString& path, const ClosedWave& closed, quint64 frames,
+                                           quint32 blockAlign, QString& failure);

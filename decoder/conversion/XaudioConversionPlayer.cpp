@@ -26,9 +26,11 @@ XaudioConversionPlayer::XaudioConversionPlayer(TXaudioPlayer& player)
                                  events->NotifyInputPosition(offset, range, index, this->player.notificationTag());
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyOutputState, &player,
-                         [this](int state) {
+                         [this](int state, quint64 frames, quint32 blockAlign, quint32 sampleRate,
+                                const QString& failure) {
                              if (events)
-                                 events->NotifyOutputState(state, index, this->player.notificationTag());
+                                 events->NotifyOutputState(state, index, this->player.notificationTag(),
+                                                           {frames, blockAlign, sampleRate, failure});
                          }),
         QObject::connect(&player, &TXaudioPlayer::OnNotifyError, &player,
                          [this](const QString& reason) {

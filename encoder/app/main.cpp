@@ -7,8 +7,13 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails (EFBIG) and is reported like a full disk, rather than
+    // ending the program with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && QByteArray(argv[1]).startsWith("--")) {
         QCoreApplication app(argc, argv);
         return RunCommandLine(app.arguments(), console::UndecodableArguments(argc, argv));

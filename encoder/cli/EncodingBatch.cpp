@@ -6,10 +6,10 @@
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
 #include "engine/WindowMessages.h"
+#include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 #include "settings/OutputNaming.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ public:
     {
         // The engine can't tell a locked output from one it may not write: the command line can.
         const QString said = input && messageId == IdsOutputNotOpened
-                                  && ReplacingFile::InUse(QFile::encodeName(input->output).toStdString())
+                                  && ReplacingFile::InUse(files::nativePath(input->output))
                                ? InUseText(input->output)
                                : text;
         if (input) {
@@ -126,22 +126,28 @@ void EncodingBatch::Cancel()
 void EncodingBatch::StartInputs()
 {
     for (const auto& job : jobs_) {
-        while (!job->input && !cancelled_ && next_ < inputs_.size()) {
-            Input& input = inputs_[next_];
-            // Two runs never write one file at once: the later waits, then replaces it.
-            if (OutputInUse(input.output))
-                return;
-            ++next_;
-            StartOn(*job, input);
-        }
+        while (!job->input && !cancelled_ && next_ < inputs_.size())
+            StartOn(*job, inputs_[next_++]);
     }
 }
 
-bool EncodingBatch::OutputInUse(const QString& output) const
+bool EncodingBatch::OutputRefused(Input& input)
 {
-    return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& job) {
-        return job->input && QFileInfo(job->input->output).absoluteFilePath() == QFileInfo(output).absoluteFilePath();
-    });
+    const QString key = files::pathKey(input.output);
+    for (const Input& other : inputs_) {
+        if (&other == &input)
+            continue; // its own input is the engine's to refuse
+        if (other.wrote && (files::pathKey(other.output) == key || files::sameFile(other.output, input.output))) {
+            Say(input, QStringLiteral("%1 is the output of %2 in this run and is not replaced.")
+                           .arg(input.output, other.path));
+            return true;
+        }
+        if (files::sameFile(other.path, input.output)) {
+            Say(input, QStringLiteral("%1 is an input of this run and is not replaced.").arg(input.output));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
@@ -150,11 +156,15 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
     CLayer3Encoder& engine = job.engine;
     engine.SetWriteWave(request_.writeWave);
     engine.SetWriteTags(request_.writeTags);
+    // What a killed run left of the output goes, whatever becomes of this input.
+    ReplacingFile::RemoveStale(files::nativePath(input.output));
     std::optional<int> index;
     if (request_.undecodable.contains(input.path))
         Say(input, console::UndecodableNameMessage(input.path));
     else if (engine.OpenInput(input.path))
         index = ChooseFormat(job, input);
+    if (index && OutputRefused(input))
+        index.reset();
     // Nobody has seen a default name before the run: it never replaces a file unasked (the file
     // might be the very original that the input was made from).
     const QFileInfo existing(input.output);
@@ -163,7 +173,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
                        .arg(input.output));
         index.reset();
     }
-    if (index && ReplacingFile::InUse(QFile::encodeName(input.output).toStdString())) {
+    if (index && ReplacingFile::InUse(files::nativePath(input.output))) {
         Say(input, InUseText(input.output));
         index.reset();
     }
@@ -173,6 +183,7 @@ bool EncodingBatch::StartOn(EncodingJob& job, Input& input)
         // Told only once the run is under way: a refusal comes alone.
         if (engine.StartEncoding()) {
             input.outcome = Outcome::Running;
+            input.wrote = true;
             input.format = QStringLiteral("%1, %2").arg(OutputFormText(engine), engine.FormatName(*index));
             if (engine.InputFormat().avgBytesPerSec > 0 && !engine.InputIsStream())
                 input.seconds = double(engine.DataLength()) / engine.InputFormat().avgBytesPerSec;

@@ -1,6 +1,11 @@
 #pragma once
 // `orvello --encode FILE...`: the inputs encoded up to `jobs` at once, each job with its own engine
 // and worker, in the order given; one progress line for the whole batch. Main thread only.
+//
+// A batch never replaces what it has written itself, nor any of its inputs: an input whose output
+// is the output of an earlier input of the batch, or another of its inputs (the same file, also
+// through a link), fails with a message. So does one whose output another run is writing (the file
+// layer says so).
 
 #include "engine/FormatPresets.h"
 
@@ -70,6 +75,7 @@ private:
         qint64 weight = 1; // its share of the progress line: its size
         Outcome outcome = Outcome::Pending;
         bool messageShown = false;
+        bool wrote = false; // its run started writing its output
         QStringList messages;
         QString format; // the output's, once its run started
         std::optional<double> seconds;
@@ -80,7 +86,8 @@ private:
     // Sets the job's engine up for the input and starts its run; false when the input failed.
     bool StartOn(EncodingJob& job, Input& input);
     std::optional<int> ChooseFormat(EncodingJob& job, Input& input);
-    bool OutputInUse(const QString& output) const;
+    // Why the input's output may not be written, said; false when it may.
+    bool OutputRefused(Input& input);
     void JobEnded(EncodingJob& job);
     void ShowProgress();
     // A failure or a notice about the input (kept for --json), and what is under way (prose only).

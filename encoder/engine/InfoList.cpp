@@ -1,9 +1,9 @@
 #include "engine/InfoList.h"
 
-#include "engine/RiffReader.h"
+#include "riff/ChunkReader.h"
+#include "riff/InfoList.h"
 
-#include <QtEndian>
-
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -12,13 +12,13 @@ namespace {
 using TextField = QString TagTexts::*;
 
 constexpr std::array<std::pair<std::uint32_t, TextField>, 7> WrittenFields{{
-    {FourCC("INAM"), &TagTexts::title},
-    {FourCC("IART"), &TagTexts::artist},
-    {FourCC("IPRD"), &TagTexts::album},
-    {FourCC("ICRD"), &TagTexts::year},
-    {FourCC("ICMT"), &TagTexts::comment},
-    {FourCC("ITRK"), &TagTexts::track},
-    {FourCC("IGNR"), &TagTexts::genre},
+    {riff::fourCC("INAM"), &TagTexts::title},
+    {riff::fourCC("IART"), &TagTexts::artist},
+    {riff::fourCC("IPRD"), &TagTexts::album},
+    {riff::fourCC("ICRD"), &TagTexts::year},
+    {riff::fourCC("ICMT"), &TagTexts::comment},
+    {riff::fourCC("ITRK"), &TagTexts::track},
+    {riff::fourCC("IGNR"), &TagTexts::genre},
 }};
 
 // A text cut at MaxInfoTextBytes may end inside a UTF-8 sequence: that sequence goes.
@@ -32,84 +32,63 @@ QByteArray WholeCharacters(QByteArray text)
     return text;
 }
 
-QByteArray ReadText(BufferedFile& file, const RiffChunk& chunk)
+QByteArray ReadText(riff::ChunkReader& reader, const riff::Chunk& chunk)
 {
-    QByteArray text(static_cast<qsizetype>(std::min(chunk.size, MaxInfoTextBytes)), '\0');
-    const auto read = file.Read(text.data(), static_cast<std::size_t>(text.size()));
+    QByteArray text(static_cast<qsizetype>(std::min<std::uint64_t>(chunk.size, MaxInfoTextBytes)), '\0');
+    const auto read = reader.read(text.data(), static_cast<std::size_t>(text.size()));
     if (!read)
         return {};
     text.truncate(static_cast<qsizetype>(*read));
     return chunk.size > MaxInfoTextBytes ? WholeCharacters(std::move(text)) : text;
 }
 
-TagTexts ReadTexts(BufferedFile& file, RiffReader& reader, const RiffChunk& list)
+// The chunk lies inside `parent` (its header does, as a search finds it).
+bool Inside(const riff::Chunk& chunk, const riff::Chunk& parent)
+{
+    return chunk.size <= parent.dataOffset + parent.size - chunk.dataOffset;
+}
+
+TagTexts ReadTexts(riff::ChunkReader& reader, const riff::Chunk& list)
 {
     TagTexts tags;
     QString partNumber;
-    RiffChunk chunk;
-    while (reader.Next(chunk, list)) {
-        if (chunk.dataOffset + chunk.size > list.dataOffset + list.size)
-            break;
-        QString* field = chunk.id == FourCC("IPRT") ? &partNumber : nullptr;
+    riff::Chunk chunk;
+    while (reader.next(chunk, list) && Inside(chunk, list)) {
+        QString* field = chunk.id == riff::fourCC("IPRT") ? &partNumber : nullptr;
         for (const auto& [id, member] : WrittenFields)
             if (chunk.id == id)
                 field = &(tags.*member);
         if (field && field->isEmpty())
-            *field = TagTextFromBytes(ReadText(file, chunk));
-        if (!reader.Ascend(chunk))
-            break;
+            *field = TagTextFromBytes(ReadText(reader, chunk));
+        reader.ascend(chunk);
     }
     if (tags.track.isEmpty())
         tags.track = partNumber;
     return tags;
 }
 
-void Put32(QByteArray& out, std::uint32_t value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
 } // namespace
 
-TagTexts ReadInfoList(BufferedFile& file, const RiffChunk& riff)
+TagTexts ReadInfoList(riff::ChunkReader& reader, const riff::Chunk& form)
 {
-    RiffReader reader(file);
-    if (!file.Seek(riff.dataOffset + 4))
-        return {};
-    RiffChunk list;
-    while (reader.Descend(list, riff, FourCC("LIST"))) {
-        std::uint8_t type[4];
-        const auto read = file.Read(type, sizeof type);
+    reader.seek(form.dataOffset + 4);
+    riff::Chunk list;
+    while (reader.descend(list, form, riff::fourCC("LIST"))) {
+        unsigned char type[4];
+        const auto read = reader.read(type, sizeof type);
         if (!read || *read < sizeof type || list.size < 4)
             return {};
-        if (qFromLittleEndian<std::uint32_t>(type) == FourCC("INFO")
-            && list.dataOffset + list.size <= riff.dataOffset + riff.size)
-            return ReadTexts(file, reader, list);
-        if (!reader.Ascend(list))
-            return {};
+        if (std::equal(type, type + 4, "INFO") && Inside(list, form))
+            return ReadTexts(reader, list);
+        reader.ascend(list);
     }
     return {};
 }
 
 QByteArray InfoListChunk(const TagTexts& tags)
 {
-    if (tags.IsEmpty())
-        return {};
-    QByteArray body("INFO");
-    for (const auto& [id, member] : WrittenFields) {
-        const QByteArray text = (tags.*member).toUtf8();
-        if (text.isEmpty())
-            continue;
-        Put32(body, id);
-        Put32(body, static_cast<std::uint32_t>(text.size() + 1));
-        body += text;
-        body += '\0';
-        if ((text.size() + 1) % 2 != 0)
-            body += '\0';
-    }
-    QByteArray chunk("LIST");
-    Put32(chunk, static_cast<std::uint32_t>(body.size()));
-    return chunk + body;
+    riff::InfoTexts texts;
+    for (const auto& [id, member] : WrittenFields)
+        texts.push_back({id, (tags.*member).toUtf8().toStdString()});
+    return QByteArray::fromStdString(riff::infoListChunk(texts));
 }

@@ -1,19 +1,22 @@
 #pragma once
-// The "LIST" chunk of form "INFO" of a RIFF WAVE file: its tag texts read from an input, and the
-// chunk written into an output. INAM title, IART artist, IPRD album, ICRD year, ICMT comment,
-// ITRK (or else IPRT) track, IGNR genre.
+// The "LIST" chunk of form "INFO" of a RIFF WAVE file as the input's tags: its texts read from an
+// input, and the chunk written into an output (riff/InfoList.h). INAM title, IART artist, IPRD
+// album, ICRD year, ICMT comment, ITRK (or else IPRT) track, IGNR genre.
 
-#include "engine/BufferedFile.h"
-#include "engine/RiffChunk.h"
 #include "engine/TagTexts.h"
+#include "riff/Chunk.h"
 
 #include <QByteArray>
 
-// The texts of the first "INFO" list in `riff`, wherever it lies among the chunks; nothing of a
+namespace riff {
+class ChunkReader;
+}
+
+// The texts of the first "INFO" list in `form`, wherever it lies among the chunks; nothing of a
 // list or a text that runs past its parent. Each text is read up to MaxInfoTextBytes bytes. The
-// file's position is left anywhere.
+// reader's position is left anywhere.
 inline constexpr std::uint32_t MaxInfoTextBytes = 65536;
-TagTexts ReadInfoList(BufferedFile& file, const RiffChunk& riff);
+TagTexts ReadInfoList(riff::ChunkReader& reader, const riff::Chunk& form);
 
 // The whole chunk, header included, in UTF-8, each text zero-terminated and padded to an even
 // size; empty texts are left out, and nothing at all is made when every text is empty.

@@ -7,12 +7,14 @@
 #include "engine/Layer3Encoder.h"
 
 #include "engine/InfoList.h"
-#include "engine/RiffReader.h"
 #include "engine/StringTable.h"
+#include "riff/ChunkReader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+
+#include <limits>
 
 CLayer3Encoder::CLayer3Encoder()
 {
@@ -40,6 +42,26 @@ bool isOtherThanRegularFile(const QString& path)
     return info.exists() && !info.isFile();
 }
 
+// The input file as the RIFF reader takes it: a search goes forward only (as a stream can) and
+// needs no length.
+class InputSource final : public riff::Source {
+public:
+    explicit InputSource(BufferedFile& file)
+        : file_(file)
+    {
+    }
+    std::optional<std::size_t> readAt(std::uint64_t offset, void* into, std::size_t size) override
+    {
+        if (offset > std::uint64_t(std::numeric_limits<std::int64_t>::max()) || !file_.Seek(std::int64_t(offset)))
+            return std::nullopt;
+        return file_.Read(into, size);
+    }
+    std::optional<std::uint64_t> length() override { return std::nullopt; }
+
+private:
+    BufferedFile& file_;
+};
+
 // Standard input is read as it comes, a pipe too, when it is named so.
 bool isStandardInput(const QString& path)
 {
@@ -62,22 +84,28 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
         return fail(IdsInputNotOpened);
     m_inputIsStream = m_inputFile.IsStream();
 
-    RiffReader reader(m_inputFile);
-    if (!reader.DescendRiff(m_riffChunk, FourCC("WAVE")) || !reader.Descend(m_subChunk, m_riffChunk, FourCC("fmt ")))
+    InputSource source(m_inputFile);
+    riff::ChunkReader reader(source);
+    if (!reader.descendForm(m_riffChunk, riff::fourCC("WAVE"))
+        || !reader.descend(m_subChunk, m_riffChunk, riff::fourCC("fmt ")))
         return fail(IdsCorruptInput);
     // A "fmt " shorter than its 16 bytes would take them from whatever follows it.
     if (m_subChunk.size < 16)
         return fail(IdsCorruptInput);
     std::uint8_t header[WaveFormat::Size] = {};
-    const auto read = m_inputFile.Read(header, 16);
+    const auto read = reader.read(header, 16);
     if (!read || *read < 16)
         return fail(IdsCorruptInput);
     m_inputFormat = *PcmFormat::fromBytes(header);
     if (m_inputFormat.formatTag != WaveFormatTagPcm)
         return fail(IdsNotPlainPcm);
-    if (!reader.Ascend(m_subChunk) || !reader.Descend(m_subChunk, m_riffChunk, FourCC("data")))
+    if (!reader.ascend(m_subChunk) || !reader.descend(m_subChunk, m_riffChunk, riff::fourCC("data")))
         return fail(IdsCorruptInput);
-    m_dataLength = m_subChunk.size;
+    // The data's length and place are 32-bit numbers here (an "RF64" file may have more).
+    constexpr std::uint64_t Most32 = std::numeric_limits<std::uint32_t>::max();
+    if (m_subChunk.size > Most32 || m_subChunk.dataOffset > Most32)
+        return fail(IdsCorruptInput);
+    m_dataLength = static_cast<std::uint32_t>(m_subChunk.size);
     if (checkOnly)
         return true;
 
@@ -87,10 +115,10 @@ bool CLayer3Encoder::OpenInput(const QString& path, bool checkOnly)
     if (m_busyIndicator)
         m_busyIndicator->EndBusy();
     m_inputName = path;
-    m_dataOffset = static_cast<std::uint32_t>(m_inputFile.Position());
+    m_dataOffset = static_cast<std::uint32_t>(m_subChunk.dataOffset);
     // A stream can't be opened again: it stays open at its data, and its tags, which can lie
     // anywhere in the file, are not looked for.
-    m_inputTags = m_inputIsStream ? TagTexts{} : ReadInfoList(m_inputFile, m_riffChunk);
+    m_inputTags = m_inputIsStream ? TagTexts{} : ReadInfoList(reader, m_riffChunk);
     if (!m_inputIsStream)
         m_inputFile.Close();
     return true;

@@ -11,8 +11,8 @@
 #include "engine/FormatPresets.h"
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
-#include "engine/RiffChunk.h"
 #include "engine/TagTexts.h"
+#include "riff/Chunk.h"
 
 #include <QObject>
 #include <QString>
@@ -124,8 +124,8 @@ private:
     void ShowProgressRange(int maximum);
     void ShowProgressPosition(int position);
 
-    RiffChunk m_riffChunk;
-    RiffChunk m_subChunk;
+    riff::Chunk m_riffChunk;
+    riff::Chunk m_subChunk;
     BufferedFile m_inputFile;
     PcmFormat m_inputFormat;
     std::uint32_t m_dataLength = 0;

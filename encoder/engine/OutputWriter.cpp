@@ -6,11 +6,6 @@
 #include <QFile>
 #include <QtEndian>
 
-namespace {
-// How long the RIFF sizes may lag behind the stream while a file is written.
-constexpr std::chrono::seconds SizesInterval{2};
-} // namespace
-
 OutputWriter::OutputWriter(OutputForm form, TagTexts tags)
     : form_(form)
     , tags_(std::move(tags))
@@ -25,7 +20,7 @@ bool OutputWriter::Create(const QString& path)
 bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t sampleFrames,
                                const std::vector<std::uint8_t>& infoFrame)
 {
-    sizesWritten_ = std::chrono::steady_clock::now();
+    refresh_.done();
     if (form_ == OutputForm::RiffWave)
         return WriteRiffHeader(format, sampleFrames);
     const QByteArray tag = Id3v2Tag(tags_);
@@ -42,43 +37,42 @@ bool OutputWriter::WriteHeader(const FormatRecord& format, std::uint32_t sampleF
 
 bool OutputWriter::WriteRiffHeader(const FormatRecord& format, std::uint32_t sampleFrames)
 {
-    RiffChunk fmt;
+    riff::Chunk fmt;
     const std::uint8_t count[4] = {};
-    return riff_.CreateRiff(riffChunk_, FourCC("WAVE")) && riff_.CreateChunk(fmt, FourCC("fmt "))
-        && riff_.Write(format.format.data(), format.format.size()) && riff_.Ascend(fmt)
-        && riff_.CreateChunk(factChunk_, FourCC("fact")) && riff_.Write(count, sizeof count) && riff_.Ascend(factChunk_)
-        && WriteFactCount(sampleFrames) && riff_.CreateChunk(dataChunk_, FourCC("data"));
+    return riff_.createForm(riffChunk_, riff::fourCC("WAVE")) && riff_.createChunk(fmt, riff::fourCC("fmt "))
+        && riff_.write(format.format.data(), format.format.size()) && riff_.ascend(fmt)
+        && riff_.createChunk(factChunk_, riff::fourCC("fact")) && riff_.write(count, sizeof count)
+        && riff_.ascend(factChunk_) && WriteFactCount(sampleFrames) && riff_.createChunk(dataChunk_, riff::fourCC("data"));
 }
 
 bool OutputWriter::WriteFactCount(std::uint32_t sampleFrames)
 {
     std::uint8_t count[4];
     qToLittleEndian(sampleFrames, count);
-    return file_.WriteAt(static_cast<std::uint64_t>(factChunk_.dataOffset), count, sizeof count);
+    return file_.WriteAt(factChunk_.dataOffset, count, sizeof count);
 }
 
 bool OutputWriter::WriteInfoList()
 {
     const QByteArray list = InfoListChunk(tags_);
-    return riff_.Write(list.constData(), static_cast<std::size_t>(list.size()));
+    return riff_.write(list.constData(), static_cast<std::size_t>(list.size()));
 }
 
 bool OutputWriter::WriteData(const std::uint8_t* data, std::size_t size)
 {
     if (form_ == OutputForm::Raw && file_.Size() == 0 && !file_.Write(leadIn_.data(), leadIn_.size()))
         return false;
-    if (!file_.Write(data, size))
-        return false;
-    return std::chrono::steady_clock::now() - sizesWritten_ < SizesInterval || WriteSizesSoFar();
+    const bool written = form_ == OutputForm::Raw ? file_.Write(data, size) : riff_.write(data, size);
+    return written && (!refresh_.due() || WriteSizesSoFar());
 }
 
 bool OutputWriter::WriteSizesSoFar()
 {
-    sizesWritten_ = std::chrono::steady_clock::now();
+    refresh_.done();
     // A raw stream has no sizes: what is buffered goes to the file all the same.
     if (form_ == OutputForm::Raw)
         return file_.Flush();
-    return riff_.WriteSizeSoFar(dataChunk_) && riff_.WriteSizeSoFar(riffChunk_);
+    return riff_.writeSizeSoFar(dataChunk_) && riff_.writeSizeSoFar(riffChunk_);
 }
 
 bool OutputWriter::Finish(std::uint32_t sampleFrames, const std::vector<std::uint8_t>& infoFrame)
@@ -86,7 +80,7 @@ bool OutputWriter::Finish(std::uint32_t sampleFrames, const std::vector<std::uin
     if (form_ == OutputForm::Raw)
         return infoFrameSize_ == 0 || file_.Size() == 0
             || (infoFrame.size() == infoFrameSize_ && file_.WriteAt(infoFrameAt_, infoFrame.data(), infoFrame.size()));
-    return WriteFactCount(sampleFrames) && riff_.Ascend(dataChunk_) && WriteInfoList() && riff_.Ascend(riffChunk_);
+    return WriteFactCount(sampleFrames) && riff_.ascend(dataChunk_) && WriteInfoList() && riff_.ascend(riffChunk_);
 }
 
 bool OutputWriter::Close()

@@ -1,11 +1,14 @@
 // Fuzz target: the input as the wave file Orvello opens: the RIFF chunks and the format checks and,
-// for a plain PCM wave, the Layer-3 formats the codec offers for it.
+// for a plain PCM wave, the Layer-3 formats the codec offers for it; and the same bytes through the
+// platform's reader of what a wave file says of itself ("RIFF" and "RF64" forms).
 
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
 
 #include "fuzz/FuzzSupport.h"
+#include "riff/Source.h"
+#include "riff/WaveFacts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,5 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(message == IdsCorruptInput || message == IdsNotPlainPcm);
     }
     engine.SetMessageSink(nullptr);
+
+    riff::BytesSource source({reinterpret_cast<const char*>(data), size});
+    const riff::WaveFacts facts = riff::readWaveFacts(source);
+    FUZZ_CHECK(facts.fileLength == size);
+    FUZZ_CHECK(facts.format.size() <= 64);
+    FUZZ_CHECK(!facts.hasData || (facts.dataOffset <= size && facts.dataBytesInFile <= size - facts.dataOffset));
+    FUZZ_CHECK(!facts.sizesAgree() || facts.dataSize <= size - facts.dataOffset);
     return 0;
 }

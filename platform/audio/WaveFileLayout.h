@@ -1,6 +1,6 @@
 #pragma once
-// Where a RIFF WAVE file keeps its format and its samples, found by walking its chunks without
-// reading the samples.
+// Where a WAVE file ("RIFF" or "RF64", riff/WaveFacts.h) keeps its format and its samples, found by
+// walking its chunks without reading the samples.
 
 #include <QByteArray>
 #include <QString>
@@ -14,5 +14,5 @@ struct WaveFileLayout {
 };
 
 // Reads from the start of `file` (open for reading). Throws AudioError naming `path` and the reason
-// when the file is not a RIFF WAVE file with a "fmt " chunk before its "data" chunk.
+// when the file is not a WAVE file with a "fmt " chunk before its "data" chunk.
 WaveFileLayout readWaveFileLayout(QIODevice& file, const QString& path);

@@ -74,6 +74,22 @@ bool ReplacingFile::InUse(const std::string& path)
     return HeldByOther(TemporaryPath(target)) || HeldByOther(target);
 }
 
+void ReplacingFile::RemoveStale(const std::string& path)
+{
+    const std::string temporary = TemporaryPath(Resolved(path));
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    // Held, the file is removed while no writer can take it; a writer that opened it just before
+    // finds it gone from its name once it has the lock, and starts another.
+    struct stat info {};
+    struct stat now {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::stat(temporary.c_str(), &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino)
+        ::unlink(temporary.c_str());
+    ::close(fd);
+}
+
 ReplacingFile::Opened ReplacingFile::Open(const std::string& path)
 {
     Discard();
@@ -269,10 +285,44 @@ bool ReplacingFile::Flush()
     return fd_ >= 0 && !failed_ && Drain();
 }
 
+std::optional<std::size_t> ReplacingFile::ReadAt(std::uint64_t offset, void* into, std::size_t size)
+{
+    if (!Flush())
+        return std::nullopt;
+    auto* bytes = static_cast<unsigned char*>(into);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, bytes + done, size - done, start_ + off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+std::optional<std::uint64_t> ReplacingFile::LengthOnDisk()
+{
+    struct stat info {};
+    if (!Flush() || ::fstat(fd_, &info) != 0 || info.st_size < start_)
+        return std::nullopt;
+    return std::uint64_t(info.st_size - start_);
+}
+
 bool ReplacingFile::StillAt(const std::string& name) const
 {
     struct stat now {};
     return ::stat(name.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
+}
+
+bool ReplacingFile::StillThere()
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    return inPlace_ || StillAt(published_ ? path_ : temporary_) || Fail(ENOENT);
 }
 
 bool ReplacingFile::Publish()

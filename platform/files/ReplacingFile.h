@@ -12,10 +12,14 @@
 // place, without a temporary file or a lock. So is an open descriptor of the process named as one
 // ("/dev/stdout", "/dev/fd/N"): it is written where it stands, a file redirected to by the shell
 // too. Paths are in the system's encoding.
+//
+// A write past the process's file-size limit (RLIMIT_FSIZE) fails like one to a full disk, with
+// EFBIG, once SIGXFSZ is ignored (both programs ignore it); without that the signal ends the process.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -35,6 +39,8 @@ public:
     // WriteAt can work: a regular file, not one opened for appending (a pipe, a terminal can't).
     bool Seekable() const { return seekable_; }
     bool Published() const { return published_; }
+    // Written at its path, without a temporary file: a device or a descriptor, not read back.
+    bool InPlace() const { return inPlace_; }
 
     // Appends, buffered. False from the first failure on.
     bool Write(const void* data, std::size_t size);
@@ -48,7 +54,15 @@ public:
     // Bytes appended that the file has taken or still buffers; what a failed write lost is not counted.
     std::uint64_t Size() const { return size_; }
     bool Flush();
+    // Reads back what the file holds on disk (what it buffers is written out first): the count
+    // read, fewer only at its end; nothing on failure.
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, void* into, std::size_t size);
+    // The file's length on disk, what it buffers written out first.
+    std::optional<std::uint64_t> LengthOnDisk();
 
+    // The file is still at its name (the temporary one until it is published); false, with ENOENT,
+    // once it was removed, or its folder, since it was opened.
+    bool StillThere();
     // Puts the file in place (once; later calls flush and check). False when the file was removed,
     // or its folder, since it was opened (it is no longer the file at its name), or when it can't
     // be put in place; a file never published is then removed and the path keeps what it had.
@@ -65,6 +79,9 @@ public:
     // Another writer holds the output of `path`, or another program holds `path` locked.
     static bool InUse(const std::string& path);
     static std::string TemporaryPath(const std::string& path);
+    // Removes the temporary file of `path` that a writer killed mid-file left behind: one that no
+    // live writer holds. Whatever is at `path` itself is not touched.
+    static void RemoveStale(const std::string& path);
 
 private:
     bool Fail(int error);

@@ -1,19 +1,61 @@
 #include "testing/WaveCheck.h"
 
+#include "riff/ChunkReader.h"
+#include "riff/WaveFacts.h"
+
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+
+namespace {
+
+WaveCheck CheckOf(riff::Source& source)
+{
+    const riff::WaveFacts facts = riff::readWaveFacts(source);
+    WaveCheck check;
+    check.fileSize = qint64(facts.fileLength);
+    if (!facts.form)
+        return check;
+    check.riff = facts.wave();
+    check.rf64 = facts.rf64;
+    check.riffSize = qint64(facts.formSize);
+    if (facts.format.size() >= 16) {
+        check.formatTag = facts.formatTag;
+        check.channels = facts.channels;
+        check.sampleRate = int(facts.sampleRate);
+        check.bits = facts.bits;
+    }
+    if (facts.hasData) {
+        check.dataSize = qint64(facts.dataSize);
+        check.dataOffset = qint64(facts.dataOffset);
+        check.dataBytesInFile = qint64(facts.dataBytesInFile);
+    }
+    check.tiled = facts.tiled;
+    for (const riff::InfoText& text : facts.info)
+        check.info[QByteArray::fromStdString(riff::fourCCText(text.id))] = QByteArray::fromStdString(text.text);
+    return check;
+}
+
+} // namespace
+
 std::vector<WalkedChunk> WalkRiff(const QByteArray& file)
 {
+    riff::BytesSource source({file.constData(), std::size_t(file.size())});
+    riff::ChunkReader reader(source);
+    // An "RF64" file's sizes come from its "ds64" chunk, which is walked like the others.
+    riff::Chunk form;
+    reader.descendForm(form, riff::fourCC("WAVE"));
+    reader.seek(12);
+    const riff::Chunk whole{0, std::uint64_t(file.size()), 0, 0};
     std::vector<WalkedChunk> chunks;
-    for (qsizetype at = 12; at + 8 <= file.size();) {
-        WalkedChunk chunk;
-        chunk.id = file.mid(at, 4);
-        chunk.statedSize = qFromLittleEndian<quint32>(file.constData() + at + 4);
-        chunk.offset = at + 8;
-        chunk.data = file.mid(chunk.offset, chunk.statedSize);
-        at = chunk.offset + qsizetype(chunk.statedSize) + (chunk.statedSize & 1);
-        chunks.push_back(std::move(chunk));
+    for (riff::Chunk chunk; reader.next(chunk, whole); reader.ascend(chunk)) {
+        WalkedChunk walked;
+        walked.id = QByteArray::fromStdString(riff::fourCCText(chunk.id));
+        walked.statedSize = qFromLittleEndian<quint32>(file.constData() + chunk.dataOffset - 4);
+        walked.offset = qsizetype(chunk.dataOffset);
+        walked.data = file.mid(walked.offset, qsizetype(std::min<std::uint64_t>(chunk.size, file.size())));
+        chunks.push_back(std::move(walked));
     }
     return chunks;
 }
@@ -23,41 +65,12 @@ WaveCheck WaveCheck::Of(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return OfBytes(file.readAll());
+    riff::DeviceSource source(file);
+    return CheckOf(source);
 }
 
 WaveCheck WaveCheck::OfBytes(const QByteArray& bytes)
 {
-    WaveCheck check;
-    check.fileSize = bytes.size();
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        return check;
-    check.riffSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
-    bool format = false;
-    qsizetype end = 12;
-    for (const WalkedChunk& chunk : WalkRiff(bytes)) {
-        end = chunk.offset + qsizetype(chunk.statedSize) + (chunk.statedSize & 1);
-        if (chunk.id == "fmt " && chunk.statedSize >= 16 && chunk.data.size() >= 16) {
-            const char* body = chunk.data.constData();
-            check.formatTag = qFromLittleEndian<quint16>(body);
-            check.channels = qFromLittleEndian<quint16>(body + 2);
-            check.sampleRate = int(qFromLittleEndian<quint32>(body + 4));
-            check.bits = qFromLittleEndian<quint16>(body + 14);
-            format = true;
-        } else if (chunk.id == "data" && check.dataSize < 0) {
-            check.riff = format;
-            check.dataSize = chunk.statedSize;
-            check.dataOffset = chunk.offset;
-            check.dataBytesInFile = chunk.data.size();
-        } else if (chunk.id == "LIST" && chunk.data.startsWith("INFO")
-                   && chunk.data.size() == qsizetype(chunk.statedSize)) {
-            for (qsizetype at = 4; at + 8 <= chunk.data.size();) {
-                const quint32 length = qFromLittleEndian<quint32>(chunk.data.constData() + at + 4);
-                check.info[chunk.data.mid(at, 4)] = chunk.data.mid(at + 8, length).split('\0').first();
-                at += 8 + qsizetype(length) + (length & 1);
-            }
-        }
-    }
-    check.tiled = check.dataSize >= 0 && end == bytes.size();
-    return check;
+    riff::BytesSource source({bytes.constData(), std::size_t(bytes.size())});
+    return CheckOf(source);
 }

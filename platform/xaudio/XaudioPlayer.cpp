@@ -241,7 +241,7 @@ void TXaudioPlayer::raise(const xa_notification& n, const QString& text)
     case XA_NOTIFY_PLAYER_STATE: emit OnNotifyPlayerState(n.state); break;
     case XA_NOTIFY_INPUT_STATE: emit OnNotifyInputState(n.state); break;
     case XA_NOTIFY_INPUT_POSITION: emit OnNotifyInputPosition(n.offset, n.range); break;
-    case XA_NOTIFY_OUTPUT_STATE: emit OnNotifyOutputState(n.state); break;
+    case XA_NOTIFY_OUTPUT_STATE: emit OnNotifyOutputState(n.state, n.samples, n.block, n.frequency, text); break;
     case XA_NOTIFY_INPUT_TIMECODE: emit OnNotifyInputTimecode(n.hours, n.minutes, n.seconds, n.fractions); break;
     case XA_NOTIFY_STREAM_DURATION: emit OnNotifyStreamDuration(n.duration); break;
     case XA_NOTIFY_STREAM_PARAMETERS: emit OnNotifyStreamParameters(n.frequency, n.bitrate, n.channels); break;

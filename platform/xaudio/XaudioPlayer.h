@@ -54,7 +54,10 @@ signals:
     void OnNotifyPlayerState(int state); // XA_PLAYER_STOPPED, _PLAYING, _PAUSED, _EOF (end of input)
     void OnNotifyInputState(int state);  // XA_INPUT_OPENED
     void OnNotifyInputPosition(quint32 offset, quint32 range); // bytes of the input file
-    void OnNotifyOutputState(int state);                       // XA_OUTPUT_CLOSED
+    // XA_OUTPUT_CLOSED; for a WAVE file what it holds as it was checked (frames, the bytes of one, its
+    // rate) and, when it could not be finished and was not put in place, why.
+    void OnNotifyOutputState(int state, quint64 frames, quint32 blockAlign, quint32 sampleRate,
+                             const QString& failure);
     void OnNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void OnNotifyStreamDuration(quint32 seconds);
     void OnNotifyStreamParameters(quint32 frequency, qint16 bitrate, quint8 channels); // Hz, kbit/s (VBR: average)

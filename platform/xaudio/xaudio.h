@@ -39,7 +39,9 @@ enum xa_message_code {
     XA_MSG_INPUT_OPEN = 8, /* name: the file's path (UTF-8) */
     XA_MSG_INPUT_CLOSE = 9,
     XA_MSG_OUTPUT_OPEN = 17, /* name: "wav:" + path (UTF-8) writes a WAVE file; anything else: sound card.
-                                offset: XA_OUTPUT_ flags */
+                                offset: XA_OUTPUT_ flags. The WAVE file goes in place when the output is
+                                closed; one whose input may give more than 32-bit sizes can tell is an
+                                RF64 file */
     XA_MSG_OUTPUT_CLOSE = 18,
     XA_MSG_OUTPUT_RESET = 22, /* drop what the output holds and has not played yet; the default output,
                                  when not playing, is released until the next play */
@@ -63,7 +65,11 @@ enum xa_notification_code {
     XA_NOTIFY_PLAYER_STATE = 1,      /* state: XA_PLAYER_... */
     XA_NOTIFY_INPUT_STATE = 2,       /* state: XA_INPUT_OPENED */
     XA_NOTIFY_INPUT_POSITION = 3,    /* offset, range (bytes of the input file) */
-    XA_NOTIFY_OUTPUT_STATE = 4,      /* state: XA_OUTPUT_CLOSED */
+    XA_NOTIFY_OUTPUT_STATE = 4,      /* state: XA_OUTPUT_CLOSED. For a WAVE file, samples, block, frequency: the
+                                        sample frames it holds, the bytes of one and its rate, as it was read
+                                        back before it went in place; text: why it could not be finished and
+                                        was not put in place (NULL when it was, or when nothing was to be done
+                                        or the failure was told when it happened) */
     XA_NOTIFY_INPUT_TIMECODE = 5,    /* hours, minutes, seconds, fractions (hundredths) */
     XA_NOTIFY_STREAM_DURATION = 6,   /* duration (whole seconds) */
     XA_NOTIFY_STREAM_PARAMETERS = 7, /* frequency (Hz), bitrate (kbit/s), channels */

@@ -1,4 +1,5 @@
 // "brisko --convert" run as a program, without a terminal, on MP3 files made for each test.
+#include "riff/SizeLimit.h"
 #include "testing/IsolatedHome.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/ReadGate.h"
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -141,6 +143,56 @@ TEST_F(ConvertCommandTest, BadUsage)
         EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(output.contains("Usage: brisko --convert")) << output.toStdString();
     }
+}
+
+// What a killed writer left (no one holds it) goes, also when the wave file itself is kept; what a
+// live writer holds stays.
+TEST_F(ConvertCommandTest, AStaleTemporaryFileGoesWhateverBecomesOfItsWaveFile)
+{
+    const QString kept = mp3("kept.mp3");
+    const QString held = mp3("held.mp3");
+    for (const QString& source : {kept, held}) {
+        EntryFolder::write(waveOf(source), "mine");
+        EntryFolder::write(waveOf(source) + ".part", "left by a killed run");
+    }
+    const int writer = ::open(QFile::encodeName(waveOf(held) + ".part").constData(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(run({"--no-overwrite", kept, held}), 0) << output.toStdString();
+    ::close(writer);
+    EXPECT_EQ(lines().last(), "0 done, 2 skipped, 0 failed.");
+    EXPECT_FALSE(QFileInfo::exists(waveOf(kept) + ".part"));
+    EXPECT_EQ(EntryFolder::read(waveOf(held) + ".part"), "left by a killed run");
+    for (const QString& source : {kept, held})
+        EXPECT_EQ(EntryFolder::read(waveOf(source)), "mine");
+}
+
+// With a plain file's sizes held to 800,000 bytes, the 882,000 bytes of 5 seconds of 44.1 kHz stereo
+// take the paths of a file past 4 GiB: an "RF64" file, which replaces the old one once complete.
+TEST_F(ConvertCommandTest, AWaveFileThatMayOutgrowThirtyTwoBitSizesIsAnRf64FileThatOthersReadInFull)
+{
+    QProcessEnvironment environment = brisko.processEnvironment();
+    environment.insert(riff::SizeLimitVariable, "800000");
+    brisko.setProcessEnvironment(environment);
+    const QString song = mp3("song.mp3", 5.0);
+    EntryFolder::write(waveOf(song), "the old file");
+    EXPECT_EQ(run({"--overwrite", song}), 0) << output.toStdString();
+    EXPECT_EQ(lines(), QStringList({"File 1 of 1. 100% " + song + " -> " + waveOf(song) + ": done",
+                                    "Audio written: 0.00 hours (0:00:05).", "1 done, 0 skipped, 0 failed."}));
+    const WaveCheck wave = WaveCheck::Of(waveOf(song));
+    EXPECT_TRUE(wave.rf64);
+    EXPECT_TRUE(wave.sizesAgree());
+    EXPECT_EQ(wave.frames(), referenceFrames(song));
+    const double seconds = double(wave.frames()) / 44100;
+    QProcess soxi;
+    soxi.start("soxi", {"-D", waveOf(song)});
+    ASSERT_TRUE(soxi.waitForFinished(30000));
+    EXPECT_NEAR(soxi.readAllStandardOutput().trimmed().toDouble(), seconds, 1e-4);
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                              "default=noprint_wrappers=1:nokey=1", waveOf(song)});
+    ASSERT_TRUE(ffprobe.waitForFinished(30000));
+    EXPECT_NEAR(ffprobe.readAllStandardOutput().trimmed().toDouble(), seconds, 1e-4);
 }
 
 TEST_F(ConvertCommandTest, OptionsStandAnywhereAndAfterEndOfOptionsEveryWordIsAFile)
@@ -579,9 +631,10 @@ TEST_F(ConvertCommandTest, AFailedOverwriteLeavesTheOldWaveFileAsItWas)
     EntryFolder::write(waveOf(song), QByteArray(100000, 'w'));
     const QByteArray old = EntryFolder::read(waveOf(song));
 
-    // The disk takes 64 KiB of a file, then no more.
+    // A file may take 64 KiB, then no more; the signal that a larger write raises is left as it
+    // comes (it ends a program that doesn't ignore it).
     brisko.setChildProcessModifier([] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });

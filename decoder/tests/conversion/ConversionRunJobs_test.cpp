@@ -119,13 +119,13 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     RunOptions options;
     options.verifyOutputs = true;
     options.tags = false;
-    EntryFolder& f = make(2, options);
+    EntryFolder& f = make(3, options);
     run->StartRun();
     EXPECT_EQ(players[0].calls.first(), "OutputOpen wav:" + f[0].WaveFile + " without tags");
-    // a's file whole, b's short of its last frames.
+    // a's file whole, b's short of its last frames; c's failed the library's check and was not put in place.
     EntryFolder::write(f[0].WaveFile, Wave(1152));
     EntryFolder::write(f[1].WaveFile, Wave(1000));
-    for (int player : {0, 1}) {
+    for (int player : {0, 1, 2}) {
         players[size_t(player)].NotifyInputState(XA_INPUT_OPENED);
         players[size_t(player)].NotifyInputDecoded(1152, 4);
         players[size_t(player)].NotifyPlayerState(XA_PLAYER_EOF);
@@ -135,10 +135,13 @@ TEST_F(JobsTest, WithOutputsVerifiedAFileIsDoneOnlyWhenItsClosedWaveFileHoldsWha
     players[1].NotifyOutputState(XA_OUTPUT_CLOSED);
     EXPECT_EQ(f[1].State, fsError);
     EXPECT_TRUE(report.lines.isEmpty()) << "b's line waits for a";
+    players[2].NotifyOutputState(XA_OUTPUT_CLOSED, {0, 0, 0, "Cannot finish the output: it failed its check."});
+    EXPECT_EQ(f[2].State, fsError);
     players[0].NotifyOutputState(XA_OUTPUT_CLOSED);
     EXPECT_EQ(f[0].State, fsDone);
     EXPECT_EQ(report.lines,
-              QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!"}));
+              QStringList({" '" + f[1].WaveFile + "' holds 4000 bytes of samples, but 4608 were decoded!",
+                           "decoder error : " + f[2].FullPath + " (Cannot finish the output: it failed its check)"}));
     EXPECT_DOUBLE_EQ(run->Told().SecondsWritten(), 1152.0 / 44100);
     EXPECT_EQ(run->GetDoneCount(), 1);
     EXPECT_EQ(view.closesScheduled, 1);

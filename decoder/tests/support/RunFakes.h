@@ -6,6 +6,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/ErrorReport.h"
 #include "conversion/OutputCheck.h"
+#include "testing/WaveCheck.h"
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
 
@@ -37,6 +38,7 @@ public:
     void OutputOpen(const QString& name, bool tags) override
     {
         call("OutputOpen " + name + (tags ? "" : " without tags"));
+        output = name;
     }
     void InputOpen(const QString& name) override { call("InputOpen " + name); }
     void Play() override { call("Play"); }
@@ -46,7 +48,7 @@ public:
     void OutputClose() override
     {
         call("OutputClose");
-        closesAsked.push_back(lastFile);
+        closesAsked.push_back({lastFile, output});
     }
 
     void NotifyPlayerState(int state, quint32 file = 0) { events->NotifyPlayerState(state, index, of(file)); }
@@ -60,15 +62,26 @@ public:
     {
         events->NotifyInputDecoded(frames, blockAlign, index, of(file));
     }
-    // The next output close asked for is told, with the file it was asked for.
+    // The next output close asked for is told, with the file it was asked for and what the library
+    // read back of its wave file (the test's file at that path, when its sizes are whole).
     void NotifyOutputState(int state)
+    {
+        Close close{lastFile, output};
+        if (!closesAsked.empty()) {
+            close = closesAsked.front();
+            closesAsked.pop_front();
+        }
+        events->NotifyOutputState(state, index, close.file, ReadBack(close.output));
+    }
+    // The same, with what the library says it read back.
+    void NotifyOutputState(int state, const ClosedWave& closed)
     {
         quint32 file = lastFile;
         if (!closesAsked.empty()) {
-            file = closesAsked.front();
+            file = closesAsked.front().file;
             closesAsked.pop_front();
         }
-        events->NotifyOutputState(state, index, file);
+        events->NotifyOutputState(state, index, file, closed);
     }
     // The input opens and plays to its end.
     void PlayToEnd()
@@ -91,15 +104,30 @@ private:
     }
     quint32 of(quint32 file) const { return file ? file : lastFile; }
 
+    struct Close {
+        quint32 file = 0;
+        QString output; // as opened: "wav:" and the path
+    };
+    static ClosedWave ReadBack(const QString& output)
+    {
+        const WaveCheck wave = WaveCheck::Of(output.mid(4));
+        if (!output.startsWith("wav:") || !wave.sizesAgree() || !wave.channels || !wave.bits)
+            return {};
+        const auto blockAlign = quint32(wave.channels * wave.bits / 8);
+        return {quint64(wave.frames()), blockAlign, quint32(wave.sampleRate), {}};
+    }
+
     ConversionEvents* events = nullptr;
     int index = 0;
-    std::deque<quint32> closesAsked;
+    QString output;
+    std::deque<Close> closesAsked;
 };
 
 // Finds every output whole: the seconds of `frames` at 44.1 kHz.
 class AcceptingCheck : public OutputCheck {
 public:
-    std::optional<VerifiedWave> Check(const QString& waveFile, quint64 frames, quint32, QString&) const override
+    std::optional<VerifiedWave> Check(const QString& waveFile, const ClosedWave&, quint64 frames, quint32,
+                                      QString&) const override
     {
         checked << waveFile;
         return VerifiedWave{double(frames) / 44100};

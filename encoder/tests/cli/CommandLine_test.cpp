@@ -3,6 +3,7 @@
 #include "acm/Layer3Frame.h"
 #include "engine/StringTable.h"
 #include "files/ReplacingFile.h"
+#include "riff/SizeLimit.h"
 #include "testing/IsolatedHome.h"
 #include "testing/ReadGate.h"
 #include "testing/TerminalOutput.h"
@@ -658,30 +659,102 @@ TEST_F(CommandLineTest, EveryStopSignalCancelsAndLeavesAValidShorterFileEndingOn
     }
 }
 
-TEST_F(CommandLineTest, AFileSizeLimitIsAnIncompleteOutputThatLeavesTheOldFileAsItWas)
+// Writes that the file may not take: past the process's file-size limit (its signal left as it
+// comes, which ends a program that doesn't ignore it), or past what a RIFF file's 32-bit sizes can
+// tell (lowered here to 20,000 bytes).
+TEST_F(CommandLineTest, AWriteTheFileMayNotTakeIsAnIncompleteOutputThatLeavesTheOldFileAsItWas)
 {
     const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 10, {QStringLiteral("pinknoise")});
     const QString output = path(QStringLiteral("a.out.wav"));
-    const QByteArray old(100000, 'o'); // larger than the limit: it was there before
-    writeAll(output, old);
-    constexpr rlim_t Limit = 64 * 1024;
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setChildProcessModifier([] {
-        const rlimit limit{Limit, Limit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-    });
-    process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
-                                                QStringLiteral("22"), QStringLiteral("--output"), output});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QByteArray err = process.readAllStandardError();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGXFSZ";
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(err.contains(StringTableText(IdsOutputIncomplete).toUtf8())) << err.toStdString();
-    EXPECT_EQ(readAll(output), old) << "the old file is gone";
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList())
-        << "a temporary file is left";
+    const QByteArray old(100000, 'o'); // larger than either limit: it was there before
+    for (const bool sizeFields : {false, true}) {
+        SCOPED_TRACE(sizeFields ? "RIFF sizes" : "file-size limit");
+        writeAll(output, old);
+        QProcess process;
+        QProcessEnvironment childEnvironment = environment;
+        if (sizeFields) {
+            childEnvironment.insert(riff::SizeLimitVariable, QStringLiteral("20000"));
+        } else {
+            process.setChildProcessModifier([] {
+                constexpr rlim_t Limit = 64 * 1024;
+                const rlimit limit{Limit, Limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_DFL);
+            });
+        }
+        process.setProcessEnvironment(childEnvironment);
+        process.start(QStringLiteral(ORVELLO_EXE), {QStringLiteral("--encode"), input, QStringLiteral("--format"),
+                                                    QStringLiteral("22"), QStringLiteral("--wav"),
+                                                    QStringLiteral("--output"), output});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "no SIGXFSZ";
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(err.contains(StringTableText(IdsOutputIncomplete).toUtf8())) << err.toStdString();
+        EXPECT_EQ(readAll(output), old) << "the old file is gone";
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList())
+            << "a temporary file is left";
+    }
+}
+
+// Two inputs of one name into one folder: the later one's output would replace the earlier's, one
+// after the other or at once.
+TEST_F(CommandLineTest, AnOutputThisRunHasWrittenIsNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("e1"))) && QDir().mkpath(path(QStringLiteral("e2"))));
+    const QString first = makeWave(dir, QStringLiteral("e1/w.wav"), 44100, 2, 16, 1);
+    const QString second = makeWave(dir, QStringLiteral("e2/w.wav"), 44100, 2, 16, 3);
+    const QString output = path(QStringLiteral("out/w.mp3"));
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        QFile::remove(output);
+        const auto result = orvello({QStringLiteral("--encode"), first, second, QStringLiteral("--output-folder"),
+                                     path(QStringLiteral("out")), QStringLiteral("--raw"), QStringLiteral("--overwrite"),
+                                     QStringLiteral("--jobs"), QString::fromLatin1(jobs)});
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains((second + QStringLiteral(": ") + output + QStringLiteral(" is the output of ")
+                                         + first + QStringLiteral(" in this run and is not replaced."))
+                                            .toUtf8()))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("1 of 2 encoded, 1 failed.")) << result.err.toStdString();
+        const auto decoded = decodeWithMpg123(output);
+        ASSERT_TRUE(decoded);
+        EXPECT_LT(decoded->frames(), 2u * 44100) << "the second input's output";
+    }
+}
+
+// x.wav's output is named "x Layer-3.wav", another input of the run, also when it is named through
+// a symbolic link.
+TEST_F(CommandLineTest, AnInputOfThisRunIsNeverReplaced)
+{
+    const QString input = makeWave(dir, QStringLiteral("x.wav"), 44100, 2, 16, 1);
+    const QString other = makeWave(dir, QStringLiteral("x Layer-3.wav"), 22050, 1, 16, 1);
+    const QByteArray before = readAll(other);
+    ASSERT_TRUE(QFile::link(other, path(QStringLiteral("link.wav"))));
+    for (const QString& named : {other, path(QStringLiteral("link.wav"))}) {
+        SCOPED_TRACE(named.toStdString());
+        const auto result =
+            orvello({QStringLiteral("--encode"), input, named, QStringLiteral("--wav"), QStringLiteral("--overwrite")});
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(
+            (input + QStringLiteral(": ") + other + QStringLiteral(" is an input of this run and is not replaced."))
+                .toUtf8()))
+            << result.err.toStdString();
+        EXPECT_EQ(readAll(other), before) << "an input was replaced";
+    }
+}
+
+// What a killed run left of an output goes, also when the output itself is kept.
+TEST_F(CommandLineTest, AStaleTemporaryFileGoesWhateverBecomesOfItsOutput)
+{
+    const QString input = makeWave(dir, QStringLiteral("a.wav"), 44100, 2, 16, 0.5);
+    const QString output = path(QStringLiteral("a.mp3"));
+    const QString partial = output + QStringLiteral(".part");
+    writeAll(output, "kept");
+    writeAll(partial, "left by a killed run");
+    EXPECT_EQ(orvello({QStringLiteral("--encode"), input, QStringLiteral("--raw")}).exitCode, 1) << "kept";
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_EQ(readAll(output), "kept");
 }
 
 } // namespace

@@ -188,6 +188,25 @@ TEST_F(ReplacingFileTest, ATemporaryFileLeftByAKilledWriterIsTakenOver)
     EXPECT_TRUE(others("song.WAV").empty());
 }
 
+TEST_F(ReplacingFileTest, AStaleTemporaryFileIsRemovedAndOneAWriterHoldsIsNot)
+{
+    const std::string out = path("song.WAV");
+    const std::string stale = ReplacingFile::TemporaryPath(out);
+    write(out, "the file");
+    write(stale, "what a killed writer left");
+    fs::create_symlink(out, path("link.WAV"));
+    ReplacingFile::RemoveStale(path("link.WAV")); // the link's target is what is written
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(read(out), "the file");
+
+    ReplacingFile writer;
+    ASSERT_EQ(writer.Open(out), ReplacingFile::Opened::Yes);
+    writer.Write("new", 3);
+    ReplacingFile::RemoveStale(out);
+    ASSERT_TRUE(writer.Commit()) << "a live writer's file was removed";
+    EXPECT_EQ(read(out), "new");
+}
+
 TEST_F(ReplacingFileTest, AFileRemovedWhileItIsWrittenIsNotCommitted)
 {
     struct Case {

@@ -70,8 +70,10 @@ std::unique_ptr<MpegInput> MpegInput::open(const std::string& path, std::string&
     mpg123_format(mh, input->rate_, input->channels_, MPG123_ENC_SIGNED_16);
 
     const off_t samples = mpg123_length(mh);
-    if (samples > 0)
+    if (samples > 0) {
         input->durationSeconds_ = static_cast<unsigned>(samples / input->rate_);
+        input->expectedFrames_ = static_cast<unsigned long long>(samples);
+    }
     mpg123_frameinfo2 info{};
     if (mpg123_info2(mh, &info) == MPG123_OK) {
         input->bitrateKbps_ = info.bitrate;

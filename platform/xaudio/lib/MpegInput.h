@@ -26,6 +26,9 @@ public:
     int channels() const { return channels_; }
     int bitrateKbps() const { return bitrateKbps_; }
     unsigned durationSeconds() const { return durationSeconds_; }
+    // The bytes of PCM the whole stream is expected to give, from its length as its header or its
+    // size tells it; 0 when that is not known.
+    unsigned long long expectedBytes() const { return expectedFrames_ * static_cast<unsigned>(channels_) * 2; }
     unsigned long long fileBytes() const { return fileBytes_; }
     const SourceTags& tags() const { return tags_; }
 
@@ -57,6 +60,7 @@ private:
     int channels_ = 0;
     int bitrateKbps_ = 0;
     unsigned durationSeconds_ = 0;
+    unsigned long long expectedFrames_ = 0;
     unsigned long long fileBytes_ = 0;
     SourceTags tags_;
 };

@@ -13,6 +13,8 @@ public:
 
     // Before the samples of an input; the same format may be given again.
     virtual bool setFormat(long rate, int channels, std::string& error) = 0;
+    // About how many bytes of samples the input will give, before its first (0: not known).
+    virtual void expectLength(unsigned long long /*bytes*/) {}
     // The tags of the input to carry on, where the output keeps any; before the first samples.
     virtual void setTags(const SourceTags&) {}
     virtual bool write(const void* data, size_t size, std::string& error) = 0;
@@ -32,6 +34,15 @@ public:
     virtual void discard() = 0;
     // Finishes the output; false when what was written could not be completed.
     virtual bool close(std::string& error) = 0;
+
+    // What a closed output holds: the sample frames of a WAVE file as it was checked, the bytes
+    // of one and its rate; nothing for the sound card.
+    struct Held {
+        unsigned long long frames = 0;
+        unsigned blockAlign = 0;
+        unsigned sampleRate = 0;
+    };
+    virtual Held held() const { return {}; }
 };
 
 // Opens the output module that `name` selects: "wav:" + path for a WAVE file, anything else for

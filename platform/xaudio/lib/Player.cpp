@@ -144,15 +144,8 @@ void Player::play()
     }
     if (state_ == XA_PLAYER_PLAYING || state_ == XA_PLAYER_EOF)
         return; // at the end nothing is left to play until a seek or stop
-    std::string error;
-    if (!ensureOutput())
+    if (!ensureOutput() || !prepareOutput())
         return;
-    if (!output_->setFormat(input_->rate(), input_->channels(), error)) {
-        outputFailed(error);
-        return;
-    }
-    if (outputTakesTags_)
-        output_->setTags(input_->tags());
     output_->resume();
     state_ = XA_PLAYER_PLAYING;
     notifyState(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_PLAYING);
@@ -247,22 +240,43 @@ void Player::openOutput(const std::string& name, unsigned flags)
     if (!output_) {
         leavePlaying();
         notifyError(because("Cannot open the output", error));
-    } else if (state_ == XA_PLAYER_PLAYING && !output_->setFormat(input_->rate(), input_->channels(), error)) {
-        outputFailed(error);
-    } else if (state_ == XA_PLAYER_PLAYING && outputTakesTags_) {
-        output_->setTags(input_->tags());
+    } else if (state_ == XA_PLAYER_PLAYING) {
+        prepareOutput();
     }
 }
 
+bool Player::prepareOutput()
+{
+    std::string error;
+    if (!output_->setFormat(input_->rate(), input_->channels(), error)) {
+        outputFailed(error);
+        return false;
+    }
+    output_->expectLength(input_->expectedBytes());
+    if (outputTakesTags_)
+        output_->setTags(input_->tags());
+    return true;
+}
+
+// The closed output is told with what it holds and, when it could not be finished, why: in the
+// same notification, so that it can't be taken for the next output's.
 void Player::closeOutput()
 {
     leavePlaying();
     std::string error;
-    if (output_ && !output_->close(error))
-        notifyError(because("Cannot finish the output", error));
+    const bool finished = !output_ || output_->close(error);
+    const PcmOutput::Held held = output_ ? output_->held() : PcmOutput::Held{};
     output_.reset();
     outputOpenFailed_ = false;
-    notifyState(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED);
+    const std::string text = because("Cannot finish the output", error);
+    xa_notification closed{};
+    closed.code = XA_NOTIFY_OUTPUT_STATE;
+    closed.state = XA_OUTPUT_CLOSED;
+    closed.samples = held.frames;
+    closed.block = held.blockAlign;
+    closed.frequency = held.sampleRate;
+    closed.text = finished ? nullptr : text.c_str();
+    tell(closed);
 }
 
 // Drops what the output holds. The default output, which the player opened itself, is released too

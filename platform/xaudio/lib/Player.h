@@ -47,6 +47,8 @@ private:
     void decodeFrame();
     void endOfInput();
     bool ensureOutput();
+    // The input's format, length and tags to the output, before its samples; false when it failed.
+    bool prepareOutput();
     void outputFailed(const std::string& error);
     void leavePlaying(); // playing or paused -> stopped, told
 

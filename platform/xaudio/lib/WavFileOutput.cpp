@@ -1,7 +1,8 @@
 // The "wav:" output module.
 #include "xaudio/lib/InfoChunk.h"
 #include "xaudio/lib/PcmOutput.h"
-#include "xaudio/lib/WavWriter.h"
+
+#include "riff/WaveWriter.h"
 
 namespace {
 class WavFileOutput final : public PcmOutput {
@@ -15,6 +16,14 @@ public:
             writer_.setFormat(rate, channels);
         haveFormat_ = true;
         return true;
+    }
+
+    void expectLength(unsigned long long bytes) override
+    {
+        // Its form is chosen for the first input, before its first samples.
+        if (!haveLength_)
+            writer_.expectDataBytes(bytes);
+        haveLength_ = true;
     }
 
     void setTags(const SourceTags& tags) override
@@ -33,20 +42,21 @@ public:
     unsigned char* space(size_t size) override { return writer_.space(size); }
     bool commit(size_t size, std::string& error) override { return taken(writer_.append(size), size, error); }
 
-    // The end of an input puts the file in place, so that it is there, whole, when the end is told.
-    // A file without a sample in it (an input that failed at once) never goes in place: the path
-    // keeps what it had, or stays free.
-    bool finishInput(std::string& error) override { return !samplesWritten_ || writer_.publish() || fail(error); }
+    // The end of an input makes the file valid as it stands, under its temporary name, and finds it
+    // still there: it goes in place when the output closes, once it has passed its check.
+    bool finishInput(std::string& error) override { return !samplesWritten_ || writer_.sync() || fail(error); }
+    // An input that broke off (the output wants whole inputs only) leaves nothing: the path keeps what
+    // it had, or stays free.
     void abandonInput() override
     {
         writer_.discard();
         samplesWritten_ = false;
     }
     // A pause may be resumed: the file stays under its temporary name, valid as it stands.
-    void pause() override { untold_ = (writer_.isOpen() && !writer_.updateHeader()) || untold_; }
+    void pause() override { validAsItStands(); }
     void resume() override {}
-    // Stopped (or sought, or reset), the file goes in place as it stands, once it holds samples.
-    void discard() override { untold_ = (samplesWritten_ && writer_.isOpen() && !writer_.publish()) || untold_; }
+    // Stopped (or sought, or reset), the same: what was written goes in place when the output closes.
+    void discard() override { validAsItStands(); }
 
     bool close(std::string& error) override
     {
@@ -62,6 +72,12 @@ public:
         return writer_.close() || fail(error);
     }
 
+    Held held() const override
+    {
+        const riff::WaveWriter::Held& file = writer_.held();
+        return {file.frames, file.blockAlign, file.sampleRate};
+    }
+
 private:
     bool taken(bool written, size_t size, std::string& error)
     {
@@ -73,12 +89,15 @@ private:
 
     bool fail(std::string& error)
     {
-        error = "cannot write \"" + writer_.path() + "\": " + writer_.errorText();
+        error = writer_.failure();
         return false;
     }
 
-    WavWriter writer_;
+    void validAsItStands() { untold_ = (samplesWritten_ && writer_.isOpen() && !writer_.updateHeader()) || untold_; }
+
+    riff::WaveWriter writer_;
     bool haveFormat_ = false;
+    bool haveLength_ = false;
     bool haveTags_ = false;
     bool samplesWritten_ = false;
     bool untold_ = false; // a pause or a stop could not make the file valid

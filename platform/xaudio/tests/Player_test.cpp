@@ -94,6 +94,11 @@ TEST(Player, ConversionTellsOpenedPlayingPositionsEndAndClosed)
     EXPECT_EQ(indexOf(all, XA_NOTIFY_INPUT_DECODED, 0), ended - 1);
     EXPECT_EQ(decoded[0].n.block, 4u);
     EXPECT_EQ(decoded[0].n.samples * decoded[0].n.block, readFile(wav).size() - 44);
+    // The closed file is told as it was checked: all of it, in place.
+    EXPECT_EQ(all[closed].n.samples, decoded[0].n.samples);
+    EXPECT_EQ(all[closed].n.block, 4u);
+    EXPECT_EQ(all[closed].n.frequency, 44100u);
+    EXPECT_EQ(all[closed].n.text, nullptr);
 
     const auto parameters = harness.notices(XA_NOTIFY_STREAM_PARAMETERS);
     ASSERT_EQ(parameters.size(), 1u);
@@ -199,7 +204,8 @@ TEST(Player, StopAndDeleteMidFileLeaveValidPartialWave)
                 harness->send(XA_MSG_STOP);
                 gate.open();
                 ASSERT_TRUE(harness->waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
-                EXPECT_TRUE(waveHeader(wav).valid) << "stopped, the output still open";
+                EXPECT_TRUE(waveHeader(wav + ".part").valid) << "stopped, the output still open";
+                EXPECT_FALSE(std::filesystem::exists(wav)) << "in place before its output closed";
             }
             gate.stepThrough([&] { harness.reset(); }); // the player is deleted, its output still open
         }
@@ -325,7 +331,9 @@ TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
         harness.waitFor([](const Notice& n) { return n.n.code == XA_NOTIFY_INPUT_TIMECODE && n.n.seconds == 10; }));
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
-    const size_t half = waveHeader(wav).dataBytes;
+    // Until its output closes, the file is valid under its temporary name.
+    const std::string partial = wav + ".part";
+    const size_t half = waveHeader(partial).dataBytes;
     EXPECT_NEAR(static_cast<double>(half), 10 * 44100 * 4, 44100 * 4 * 0.1);
     // At the end Play does nothing; after a seek to the start it plays all of it again.
     harness.clear();
@@ -334,7 +342,7 @@ TEST(Player, SeekMovesTheInputAndRewindsAfterTheEnd)
     harness.send(XA_MSG_PLAY);
     ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_EOF));
     EXPECT_EQ(harness.notices(XA_NOTIFY_PLAYER_STATE).size(), 2u); // playing, end
-    EXPECT_NEAR(static_cast<double>(waveHeader(wav).dataBytes - half), 20 * 44100 * 4, 44100 * 4 * 0.1);
+    EXPECT_NEAR(static_cast<double>(waveHeader(partial).dataBytes - half), 20 * 44100 * 4, 44100 * 4 * 0.1);
 }
 
 TEST(Player, PriorityBelowNormalLowersTheDecodingThread)

@@ -1,5 +1,6 @@
 // The "wav:" output writes for every stream what the reference decoder's WAVE writer does, and
 // the tags of a tagged stream after the samples.
+#include "testing/LoweredSizeLimit.h"
 #include "testing/MediaFixtures.h"
 #include "testing/WaveCheck.h"
 #include "xaudio/tests/PlayerHarness.h"
@@ -226,5 +227,67 @@ TEST(DamagedStream, AWholeFileOnlyOutputIsGivenUpWhenTheInputBreaksOff)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].text.find("Cannot decode \"" + damaged + "\" after 0:0"), std::string::npos) << errors[0].text;
     EXPECT_EQ(readFile(wav), "older");
+    EXPECT_FALSE(std::filesystem::exists(wav + ".part"));
+}
+
+namespace {
+// `stream` twice over: the length its header tells is that of the first half.
+std::string twice(const std::string& stream, const std::string& folder)
+{
+    const std::string joined = folder + "/twice.mp3";
+    run("cat " + shellQuoted(stream) + " " + shellQuoted(stream) + " > " + shellQuoted(joined));
+    return joined;
+}
+} // namespace
+
+// With a plain file's sizes held to 800,000 bytes, the 4-second stream's 705,600 bytes of samples
+// may come too near: its file is an "RF64" file with the same samples as the reference's plain one.
+TEST(LargeOutput, AStreamThatMayOutgrowThirtyTwoBitSizesGetsAnRf64File)
+{
+    const LoweredSizeLimit limit(800'000);
+    QTemporaryDir dir;
+    const std::string stream = makeStream(recipe("cbr"), dir.path().toStdString());
+    const std::string small = makeStream(recipe("mono"), dir.path().toStdString());
+    PlayerHarness harness;
+    for (const std::string& input : {stream, small}) {
+        const bool large = input == stream;
+        SCOPED_TRACE(large ? "large" : "small");
+        const std::string ours = dir.filePath(large ? "large.wav" : "small.wav").toStdString();
+        ASSERT_TRUE(harness.convert(input, ours));
+        const std::string reference = referenceWave(input, dir.filePath("reference.wav").toStdString());
+        const std::string actual = readFile(ours);
+        const WaveCheck check = WaveCheck::OfBytes(QByteArray::fromStdString(actual));
+        EXPECT_EQ(check.rf64, large);
+        EXPECT_TRUE(check.sizesAgree());
+        EXPECT_TRUE(actual.compare(check.dataOffset, std::string::npos, reference, 44) == 0)
+            << "not the reference's samples";
+        const auto closed = harness.notices(XA_NOTIFY_OUTPUT_STATE);
+        ASSERT_EQ(closed.size(), 1u);
+        EXPECT_EQ(qint64(closed[0].n.samples), check.frames()) << "told another length than it holds";
+        EXPECT_EQ(closed[0].n.frequency, 44100u);
+        EXPECT_EQ(closed[0].n.text, nullptr);
+    }
+}
+
+// The length told by the stream's header is half the truth: a plain file that can't hold it all
+// fails as it outgrows its sizes, and the file it was to replace stays as it was.
+TEST(LargeOutput, AFileThatOutgrowsItsFormFailsAndTheOldFileStays)
+{
+    const LoweredSizeLimit limit(1'000'000);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string stream = twice(makeStream(recipe("cbr"), folder), folder);
+    const std::string wav = folder + "/song.wav";
+    std::ofstream(wav) << "the old file";
+    PlayerHarness harness;
+    ASSERT_TRUE(harness.open(stream, wav));
+    harness.send(XA_MSG_PLAY);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_PLAYER_STATE, XA_PLAYER_STOPPED));
+    harness.send(XA_MSG_OUTPUT_CLOSE);
+    ASSERT_TRUE(harness.waitFor(XA_NOTIFY_OUTPUT_STATE, XA_OUTPUT_CLOSED));
+    const auto errors = harness.notices(XA_NOTIFY_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "The output failed: cannot write \"" + wav + "\": File too large.");
+    EXPECT_EQ(readFile(wav), "the old file");
     EXPECT_FALSE(std::filesystem::exists(wav + ".part"));
 }
