@@ -58,6 +58,8 @@ void TMainForm::ConvertFiles()
     request.rows = Files.Rows();
     if (Config->SpecifyOutputFolder)
         request.outputFolder = Config->OutputFolder;
+    // A row says Done only once the library has put its wave file in place, holding what was decoded.
+    request.options.verifyOutputs = true;
     ConvForm->ShowRowState = [this](const TFileParam& entry) { Files.ShowState(entry.Index); };
     const ConversionResult result = ConvForm->Execute(std::move(request), *DispForm, Config->OverwritePrompt);
 

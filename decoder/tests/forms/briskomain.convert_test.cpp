@@ -20,7 +20,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -208,6 +210,37 @@ TEST_F(ConvertTest, OneFailureShowsTheReportWithTheCountOne)
                           + "' can not be create, please checks whether the file in uses by other applications!"});
     EXPECT_EQ(DispForm->ErrorCount(), 0) << "emptied after it was shown";
     EXPECT_TRUE(Config->ShowErrorMessage);
+}
+
+// A wave file that can't be finished when its output closes (its tags no longer fit under the
+// file-size limit) is not put in place, and its row doesn't say Done.
+TEST_F(ConvertTest, AWaveFileThatCantBeFinishedAtItsCloseIsAnErrorAndNothingIsPutInPlace)
+{
+    const QString tagged = testFiles.mp3(u"tagged.mp3"_s, {u"-b"_s, u"128"_s, u"--tt"_s, u"A title"_s}, 1.0);
+    MainForm->AddFiles({tagged});
+    convert();
+    ASSERT_EQ(stateTexts(), QStringList{u"Done"_s});
+    const WaveCheck whole = WaveCheck::Of(waveOf(tagged));
+    ASSERT_FALSE(whole.info.isEmpty()) << "the tags follow the samples";
+    ASSERT_TRUE(QFile::remove(waveOf(tagged)));
+
+    // Room for the header and the samples, not for the tags after them.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = rlim_t(whole.dataOffset + whole.dataSize);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    watchReport();
+    convert();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(stateTexts(), QStringList{u"Error"_s});
+    EXPECT_FALSE(QFileInfo::exists(waveOf(tagged)));
+    EXPECT_FALSE(QFileInfo::exists(waveOf(tagged) + u".part"_s));
+    ASSERT_EQ(reportSeen->lines.size(), 1);
+    EXPECT_TRUE(reportSeen->lines[0].startsWith("decoder error : " + tagged + " (")) << reportSeen->lines[0].toStdString();
 }
 
 TEST_F(ConvertTest, ARunWithoutFailuresShowsNoReportEvenAfterUnshownOnes)
