@@ -96,6 +96,7 @@ TEST_F(WaveOutHeard, PlaysBlocksWrittenFromPlainThreadInOrder)
     writer.join();
     awaitTaken(out, 48000, 2, 16);
     EXPECT_EQ(done, 4);
+    EXPECT_TRUE(recorder.waitForTone(7700, 560));
     out.close();
     EXPECT_FALSE(out.isOpen());
     const int heard = toneMilliseconds(recorder.stop(), 7700);
@@ -122,6 +123,8 @@ TEST_F(WaveOutHeard, PlaysEverySampleSizeAndChannelCount)
         for (qsizetype at = 0; at < tone.size(); at += 1001)
             ASSERT_EQ(out.write(bytesOf(tone.mid(at, 1001))), WaveOutResult::Ok);
         awaitTaken(out, c.rate, c.channels, c.bits);
+        // Taken is not yet heard: the sound server may still hold it, however long a loaded machine takes.
+        EXPECT_TRUE(recorder.waitForTone(8000, 260));
         out.close();
         EXPECT_GE(toneMilliseconds(recorder.stop(), 8000), 260);
         ASSERT_TRUE(recorder.start());
