@@ -63,8 +63,8 @@ void ConsoleView::JobsLimited(const JobLimit& limit)
 {
     const QString reason = limit.bound == JobLimit::OpenFiles
                              ? QStringLiteral("the process may open %1 files (ulimit -n)").arg(limit.openFiles)
-                             : QStringLiteral("more would only wait for the %1 cores")
-                                   .arg(limit.cores);
+                             : limit.cores == 1 ? QStringLiteral("more would only wait for the one core")
+                                                : QStringLiteral("more would only wait for the %1 cores").arg(limit.cores);
     out << Local(QStringLiteral("brisko: decoding %1 files at once, not %2: %3.")
                      .arg(limit.jobs)
                      .arg(limit.asked)

@@ -543,7 +543,8 @@ TEST_F(ConvertCommandTest, SeveralJobsConvertAtOnceAndCtrlCKeepsEveryFileInFligh
     // The long files can't get past their middles until the test lets them.
     ReadGate gate(QStringList{one, two});
     brisko.setProcessEnvironment(gate.environment(home.environment()));
-    start({"--jobs", "3", first, one, two});
+    // Two jobs, which even one core may have: the second long file starts once the first file is done.
+    start({"--jobs", "2", first, one, two});
     QByteArray seen;
     while (!seen.contains("first.WAV: done") && brisko.waitForReadyRead(30000))
         seen += brisko.readAllStandardError();
@@ -577,7 +578,7 @@ TEST_F(ConvertCommandTest, ManyFilesOnFewerJobsComeOutInRowOrderLikeOneAtATime)
     QStringList inputs;
     for (int i = 0; i < 7; ++i)
         inputs << files.mp3(QString("f%1.mp3").arg(i), {"-b", i % 2 ? "64" : "160"}, 0.3 + 0.4 * (6 - i));
-    ASSERT_EQ(run(QStringList{"--jobs", "3"} + inputs), 0) << output.toStdString();
+    ASSERT_EQ(run(QStringList{"--jobs", "2"} + inputs), 0) << output.toStdString(); // as many as one core may have
     const QStringList parallel = lines();
     QList<QByteArray> waves;
     for (const QString& input : inputs)
@@ -707,8 +708,10 @@ TEST_F(ConvertCommandTest, WithSixtyFourOpenFilesAThousandJobsConvertThreeHundre
     });
     EXPECT_EQ(run({"--jobs", "1000", "--output-folder", out, files.path("tree")}), 0) << output.toStdString();
     EXPECT_EQ(lines().last(), "300 done, 0 skipped, 0 failed.") << output.toStdString();
-    const QStringList told = lines().filter(QRegularExpression("^brisko: decoding [0-9]+ files at once, not 1000: "
-                                                               "the process may open 64 files \\(ulimit -n\\)\\.$"));
+    // Told once, for the open files or, on a machine of few cores, for the cores.
+    const QStringList told = lines().filter(QRegularExpression(
+        "^brisko: decoding [0-9]+ files at once, not 1000: (the process may open 64 files \\(ulimit -n\\)"
+        "|more would only wait for the ([0-9]+ cores|one core))\\.$"));
     EXPECT_EQ(told.size(), 1) << output.toStdString();
     const qint64 frames = WaveCheck::Of(out + "/f0.WAV").frames();
     EXPECT_GT(frames, 0);

@@ -157,15 +157,17 @@ TEST_F(BatchTest, TheResultHasARecordForEveryFileOfTheRunInRowOrder)
 
 TEST_F(BatchTest, JobsAreLoweredToWhatHelps)
 {
-    // A player a job, never more than files; that bound is not told.
+    // A player a job, never more than files (that bound is not told) nor than a core may have.
     const int cores = QThread::idealThreadCount();
-    for (const auto& [asked, players] : {std::pair{0, std::min(cores, 3)}, std::pair{2, 2}, std::pair{100000, 3}}) {
+    const int coresMayHave = JobsPerCore * cores;
+    for (const auto& [asked, players] :
+         {std::pair{0, std::min(cores, 3)}, std::pair{2, 2}, std::pair{100000, std::min(3, coresMayHave)}}) {
         view = FakeView();
         ConversionRequest request;
         request.jobs = asked;
         make(request).Start();
         EXPECT_EQ(made.size(), size_t(players)) << asked;
-        EXPECT_TRUE(view.jobsLimited.empty()) << asked;
+        EXPECT_EQ(view.jobsLimited.empty(), asked <= coresMayHave || coresMayHave >= 3) << asked;
     }
 
     struct Limit {
