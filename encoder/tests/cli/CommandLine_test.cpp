@@ -234,9 +234,11 @@ TEST_F(CommandLineTest, BadUsageEndsWithStatus2AndTheUsage)
             << arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a Layer-3.wav"))));
-    const auto help = orvello({QStringLiteral("--help")});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains("Usage:"));
+    for (const QString& asked : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const auto help = orvello({asked});
+        EXPECT_EQ(help.exitCode, 0) << asked.toStdString();
+        EXPECT_TRUE(help.out.contains("Usage:")) << asked.toStdString();
+    }
 }
 
 TEST_F(CommandLineTest, FailuresEndWithStatus1AndTheirMessage)
