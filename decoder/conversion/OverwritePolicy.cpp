@@ -1,9 +1,9 @@
 #include "conversion/OverwritePolicy.h"
 
+#include "files/FileNames.h"
 #include "files/ReplacingFile.h"
 #include "ui/ModalResult.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -18,29 +18,13 @@ bool FileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 // The file a path names, links followed; none when it doesn't exist.
 std::optional<std::pair<quint64, quint64>> FileIdentity(const QString& path)
 {
     struct stat status {};
-    if (::stat(NativePath(path).c_str(), &status) != 0)
+    if (::stat(files::nativePath(path).c_str(), &status) != 0)
         return std::nullopt;
     return std::pair<quint64, quint64>(quint64(status.st_dev), quint64(status.st_ino));
-}
-
-// What tells two wave paths of a run apart: the path with its links followed, as far as it exists.
-QString WaveFileKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString file = info.canonicalFilePath();
-    if (!file.isEmpty())
-        return file;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
 }
 
 } // namespace
@@ -56,7 +40,7 @@ OverwritePolicy::OverwritePolicy(const std::vector<TFileParam*>& entries, Conver
 
 OverwritePolicy::Decision OverwritePolicy::Decide(const TFileParam& entry)
 {
-    if (const auto earlier = WrittenWaves.find(WaveFileKey(entry.WaveFile)); earlier != WrittenWaves.end())
+    if (const auto earlier = WrittenWaves.find(files::pathKey(entry.WaveFile)); earlier != WrittenWaves.end())
         return {Decision::Refuse, " '" + entry.WaveFile + "' is the wave file of '" + earlier->second->FullPath
                                       + "' in this run, '" + entry.FullPath + "' can not be converted to it!"};
     if (FileExists(entry.WaveFile)) {
@@ -84,7 +68,7 @@ OverwritePolicy::Decision OverwritePolicy::Decide(const TFileParam& entry)
 
 void OverwritePolicy::Written(const TFileParam& entry)
 {
-    WrittenWaves.emplace(WaveFileKey(entry.WaveFile), &entry);
+    WrittenWaves.emplace(files::pathKey(entry.WaveFile), &entry);
 }
 
 int OverwritePolicy::AskOverwrite(const QString& waveFile)
@@ -100,7 +84,7 @@ bool OverwritePolicy::CanWriteFile(const QString& path)
 {
     // Another writer of this wave file (a second run, say) holds it until it has closed it; so
     // does another program that has it locked.
-    if (ReplacingFile::InUse(NativePath(path)))
+    if (ReplacingFile::InUse(files::nativePath(path)))
         return false;
     const QFileInfo info(path);
     if (!info.exists())
