@@ -42,6 +42,8 @@ TEST_F(AudioOutputHeard, PlaysShortSoundWhole)
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playBuffer(pcm16Format(Rate, 2), sineTone(3800, 80, Rate, 2));
     ASSERT_TRUE(finished.wait(5000));
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(3800, 60));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3800), 60);
 }
 
@@ -57,6 +59,8 @@ TEST_F(AudioOutputHeard, PlaysFromPullSourceUntilItsEnd)
     QSignalSpy finished(&output, &AudioOutput::finished);
     output.playSource(pcm16Format(22050, 1), &source);
     ASSERT_TRUE(finished.wait(5000));
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(1400, 280));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 1400), 280);
 }
 
@@ -87,6 +91,8 @@ TEST_F(AudioOutputHeard, PauseHoldsTheSoundAndResumeGoesOn)
     output.resume();
     ASSERT_TRUE(finished.wait(5000));
     // All of the tone is heard, in two parts.
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(2600, 560));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 2600), 560);
 }
 
@@ -94,6 +100,8 @@ TEST_F(AudioOutputHeard, AsyncBufferPlaysAndCleansUp)
 {
     playBufferAsync(pcm16Format(Rate, 2), sineTone(3200, 300, Rate, 2));
     QTRY_COMPARE_WITH_TIMEOUT(qApp->findChildren<AudioOutput*>().size(), 0, 5000);
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(3200, 280));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3200), 280);
 }
 
@@ -106,6 +114,8 @@ TEST_F(AudioOutputHeard, AsyncWaveFilePlaysRealSoxFile)
               0);
     playWaveFileAsync(wav);
     QTRY_COMPARE_WITH_TIMEOUT(qApp->findChildren<AudioOutput*>().size(), 0, 5000);
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(3500, 280));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 3500), 280);
 }
 

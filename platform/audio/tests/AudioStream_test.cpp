@@ -87,5 +87,7 @@ TEST_F(AudioStreamHeard, PauseKeepsQueuedSound)
         stream.write(tone.constData() + tone.size() / 2, tone.size() / 2);
         stream.drain();
     });
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(2900, 470));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 2900), 470);
 }

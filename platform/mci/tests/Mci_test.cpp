@@ -60,6 +60,8 @@ TEST_F(MciHeard, PlaysWaveFilesOfEverySampleSizeInTheBackground)
         QTRY_COMPARE_WITH_TIMEOUT(status("quarnTest", "mode"), QString("stopped"), 10000);
         EXPECT_EQ(status("quarnTest", "position"), "1500");
         EXPECT_EQ(mciSendString("close quarnTest"), MciResult::Ok);
+        // Heard, however late the recording gets it.
+        EXPECT_TRUE(recorder.waitForTone(8900, 460));
         EXPECT_GE(toneMilliseconds(recorder.stop(), 8900), 460);
         ASSERT_TRUE(recorder.start());
     }

@@ -82,6 +82,8 @@ TEST_F(WaveMapperHeard, AFormatOfAnyTagPlaysThroughTheDriverThatDecodesIt)
     ASSERT_EQ(out.write(bytesOf(bytes)), WaveOutResult::Ok);
     awaitTaken(out, bytesOf(QByteArray(44100, '\x80')));
     out.close();
+    // Heard, however late the recording gets it.
+    EXPECT_TRUE(recorder.waitForTone(11000, 900, 0.1));
     EXPECT_GE(toneMilliseconds(recorder.stop(), 11000, 0.1), 900);
 }
 
