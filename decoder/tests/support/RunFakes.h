@@ -6,6 +6,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/ErrorReport.h"
 #include "conversion/OutputCheck.h"
+#include "testing/FileBytes.h"
 #include "testing/WaveCheck.h"
 #include "ui/ModalResult.h"
 #include "xaudio/XaudioPlayer.h"
@@ -217,17 +218,8 @@ public:
             entries.push_back(std::move(entry));
         }
     }
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static void write(const QString& path, const QByteArray& bytes) { writeAll(path, bytes); }
+    static QByteArray read(const QString& path) { return readAll(path); }
     // A wave file that is there before the run.
     void existingWave(int i) { write(entries[size_t(i)]->WaveFile, "old"); }
     std::vector<TFileParam*> list() const

@@ -5,6 +5,7 @@
 
 #include "engine/EngineInterfaces.h"
 #include "engine/Layer3Encoder.h"
+#include "testing/FileBytes.h"
 #include "testing/MediaFixtures.h"
 #include "testing/WaveCheck.h"
 
@@ -28,8 +29,6 @@ QString makeWave(const QTemporaryDir& dir, const QString& name, int rate, int ch
 // Speech by espeak-ng, converted to the given PCM format.
 QString makeSpeech(const QTemporaryDir& dir, const QString& name, int rate, int channels, int bits);
 
-QByteArray readAll(const QString& path);
-void writeAll(const QString& path, const QByteArray& bytes);
 
 struct Chunk {
     Chunk(QByteArray id, QByteArray data, std::optional<std::uint32_t> statedSize = std::nullopt)

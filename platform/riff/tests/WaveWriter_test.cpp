@@ -3,6 +3,7 @@
 #include "riff/WaveWriter.h"
 
 #include "files/ReplacingFile.h"
+#include "testing/FileBytes.h"
 #include "testing/LoweredSizeLimit.h"
 #include "testing/WaveCheck.h"
 
@@ -30,18 +31,6 @@ std::string samplesOf(std::size_t bytes)
     return samples;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The duration in seconds that a program prints for the file.
 double durationBy(const QString& program, const QStringList& arguments)
@@ -59,7 +48,7 @@ protected:
     void start(const QString& name)
     {
         path = dir.filePath(name);
-        writeFile(path, "the old file");
+        writeAll(path, "the old file");
         std::string error;
         ASSERT_TRUE(writer.open(path.toStdString(), error)) << error;
         writer.setFormat(Rate, 2);
