@@ -59,9 +59,10 @@ TEST_F(MciHeard, PlaysWaveFilesOfEverySampleSizeInTheBackground)
         EXPECT_EQ(status("quarnTest", "mode"), "playing"); // play returned at once
         QTRY_COMPARE_WITH_TIMEOUT(status("quarnTest", "mode"), QString("stopped"), 10000);
         EXPECT_EQ(status("quarnTest", "position"), "1500");
-        EXPECT_EQ(mciSendString("close quarnTest"), MciResult::Ok);
-        // Heard, however late the recording gets it.
+        // Taken by the device is not yet heard: the sound server may still hold it on a loaded
+        // machine, and the close would cut it.
         EXPECT_TRUE(recorder.waitForTone(8900, 460));
+        EXPECT_EQ(mciSendString("close quarnTest"), MciResult::Ok);
         EXPECT_GE(toneMilliseconds(recorder.stop(), 8900), 460);
         ASSERT_TRUE(recorder.start());
     }

@@ -81,9 +81,9 @@ TEST_F(WaveMapperHeard, AFormatOfAnyTagPlaysThroughTheDriverThatDecodesIt)
     ASSERT_EQ(out.open(format), WaveOutResult::Ok);
     ASSERT_EQ(out.write(bytesOf(bytes)), WaveOutResult::Ok);
     awaitTaken(out, bytesOf(QByteArray(44100, '\x80')));
-    out.close();
-    // Heard, however late the recording gets it.
+    // Taken is not yet heard: the sound server may still hold it, and the close would cut it.
     EXPECT_TRUE(recorder.waitForTone(11000, 900, 0.1));
+    out.close();
     EXPECT_GE(toneMilliseconds(recorder.stop(), 11000, 0.1), 900);
 }
 
