@@ -6,8 +6,9 @@
 
 void CLayer3Encoder::ShowCodecAbout(AcmDriverWindow& window)
 {
+    const AcmDriverId codec = m_catalogue.CodecDriver();
     AcmDriverHandle driver;
-    if (m_codecDriver && acmDriverOpen(driver, m_codecDriver) == AcmResult::Ok) {
+    if (codec && acmDriverOpen(driver, codec) == AcmResult::Ok) {
         acmDriverMessage(driver, ACMDM_DRIVER_ABOUT, window);
         acmDriverClose(driver);
     } else {

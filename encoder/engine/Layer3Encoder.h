@@ -1,18 +1,20 @@
 #pragma once
-// The engine: the wave input, the codec, the Layer-3 formats offered for the input, the output
-// settings and the encoding run on a worker thread. Operations return true or false; every failure
-// goes through ReportError, which shows its message and forgets the input. It is made and used on
-// the main thread; its worker reports there through the interfaces of EngineInterfaces.h.
+// The engine: the named surface over its parts, the wave input (WaveInput.h), the codec and the
+// Layer-3 formats offered for the input with the presets (FormatCatalogue.h), the encoding run
+// (EncodeRun.h) and the compression preview (CompressionPreview.h), which it runs on a worker
+// thread; and the output settings. Operations return true or false; every failure goes through
+// ReportError, which shows its message and forgets the input. It is made and used on the main
+// thread; what its worker reports is carried there to the interfaces of EngineInterfaces.h.
 
 #include "acm/Acm.h"
 #include "engine/AutoResetEvent.h"
-#include "engine/BufferedFile.h"
 #include "engine/EngineInterfaces.h"
+#include "engine/FormatCatalogue.h"
 #include "engine/FormatPresets.h"
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/TagTexts.h"
-#include "riff/Chunk.h"
+#include "engine/WaveInput.h"
 
 #include <QObject>
 #include <QString>
@@ -24,11 +26,7 @@
 #include <memory>
 #include <vector>
 
-class ConversionStream;
-class OutputWriter;
-
-// The name under which OpenInput reads standard input, also from a pipe.
-inline constexpr char StandardInputName[] = "/dev/stdin";
+struct PreviewJob;
 
 class CLayer3Encoder {
 public:
@@ -43,17 +41,17 @@ public:
     bool ReopenInput();
     // Always false: forgets the input, shows message `messageId` unless it is 0, closes the input.
     bool ReportError(int messageId);
-    std::uint16_t InputChannels() const { return m_inputFormat.channels; }
-    std::uint32_t InputSampleRate() const { return m_inputFormat.samplesPerSec; }
-    const PcmFormat& InputFormat() const { return m_inputFormat; }
-    std::uint32_t DataLength() const { return m_dataLength; }
-    std::uint32_t DataOffset() const { return m_dataOffset; }
-    const QString& InputName() const { return m_inputName; }
+    std::uint16_t InputChannels() const { return m_input.Format().channels; }
+    std::uint32_t InputSampleRate() const { return m_input.Format().samplesPerSec; }
+    const PcmFormat& InputFormat() const { return m_input.Format(); }
+    std::uint32_t DataLength() const { return m_input.DataLength(); }
+    std::uint32_t DataOffset() const { return m_input.DataOffset(); }
+    const QString& InputName() const { return m_input.Name(); }
     // The input is standard input on a pipe: read once, to its end, whatever its sizes say.
-    bool InputIsStream() const { return m_inputIsStream; }
+    bool InputIsStream() const { return m_input.IsStream(); }
     // The texts of the input's "INFO" list (none for a stream), which a run carries into its output
     // unless told not to.
-    const TagTexts& InputTags() const { return m_inputTags; }
+    const TagTexts& InputTags() const { return m_input.Tags(); }
     bool GetWriteTags() const { return m_writeTags; }
     void SetWriteTags(bool writeTags) { m_writeTags = writeTags; }
 
@@ -69,22 +67,22 @@ public:
     void SetOutputName(const QString& name) { m_outputName = name; }
 
     // The codec and its edition.
-    bool FindCodec();
-    int EditionIndex();
-    QString EditionName();
+    bool FindCodec() { return m_catalogue.FindCodec(); }
+    int EditionIndex() { return m_catalogue.EditionIndex(); }
+    QString EditionName() { return m_catalogue.EditionName(); }
     // The codec shows its about box through `window` (the main dialog's); without a codec, a beep.
     void ShowCodecAbout(AcmDriverWindow& window);
 
     // The Layer-3 formats offered for the input, and the presets as indexes into them.
-    int FormatCount() const { return static_cast<int>(m_formatList.size()); }
-    QString FormatName(int index) const;
-    const std::vector<FormatRecord>& Formats() const { return m_formatList; }
-    int LowestRateFormat() const;
-    int ModemFormat() const;
-    int IsdnFormat() const;
+    int FormatCount() const { return m_catalogue.FormatCount(); }
+    QString FormatName(int index) const { return m_catalogue.FormatName(index); }
+    const std::vector<FormatRecord>& Formats() const { return m_catalogue.Formats(); }
+    int LowestRateFormat() const { return PresetFormat(Preset::Lowest); }
+    int ModemFormat() const { return PresetFormat(Preset::Modem); }
+    int IsdnFormat() const { return PresetFormat(Preset::Isdn); }
     // The format a preset stands for; whether the codec's edition offers the ISDN preset.
-    int PresetFormat(Preset preset) const;
-    bool IsdnPresetOffered();
+    int PresetFormat(Preset preset) const { return m_catalogue.PresetFormat(preset); }
+    bool IsdnPresetOffered() { return m_catalogue.PresetOffered(Preset::Isdn); }
 
     // A run: true when the worker has started; it ends with the notification, also after a failure.
     bool StartEncoding();
@@ -99,22 +97,14 @@ public:
     void StartPreviewWorker(EncoderPreviewDialog& dialog);
 
 private:
-    struct EncodeJob;
+    class RunReporter;
+    class PreviewReporterFor;
 
-    void BuildFormatList();
-    void EncodeWorker(EncodeJob job);
-    // The conversion loop of a run; the message of what ended it, 0 for the end of the data or a cancel.
-    int Convert(EncodeJob& job, ConversionStream& stream, OutputWriter& output);
     bool OutputIsInput() const;
     void WaitForWorker();
-
-    // The preview: its checks and the input reopened; the thread body; the slice of Layer-3 data
-    // made (false when cancelled or failed); its playback.
+    // The preview's checks and the input reopened; the worker's body.
     bool PreparePreview();
-    void PreviewWorker(EncoderPreviewDialog& dialog);
-    bool PrepareSlice(EncoderPreviewDialog& dialog, ConversionStream& stream, std::uint64_t inputBudget,
-                      std::uint64_t outputBudget, std::vector<std::uint8_t>& slice);
-    void PlaySlice(EncoderPreviewDialog& dialog, const FormatRecord& format, const std::vector<std::uint8_t>& slice);
+    void PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job);
 
     // Main thread only.
     void ShowMessage(int messageId);
@@ -124,11 +114,8 @@ private:
     void ShowProgressRange(int maximum);
     void ShowProgressPosition(int position);
 
-    riff::Chunk m_riffChunk;
-    riff::Chunk m_subChunk;
-    BufferedFile m_inputFile;
-    PcmFormat m_inputFormat;
-    std::uint32_t m_dataLength = 0;
+    WaveInput m_input;
+    FormatCatalogue m_catalogue;
     EncoderProgressBar* m_progressBar = nullptr;
     EncoderNotificationTarget* m_notifyTarget = nullptr;
     unsigned m_notifyMessage = 0;
@@ -136,14 +123,7 @@ private:
     int m_writeWave = 1;
     int m_formatIndex = 1;
     QString m_outputName;
-    QString m_inputName;
-    bool m_inputIsStream = false;
-    std::uint32_t m_dataOffset = 0;
-    TagTexts m_inputTags;
     bool m_writeTags = true;
-    AcmDriverId m_codecDriver;
-    int m_editionIndex = -1;
-    std::vector<FormatRecord> m_formatList;
 
     EncoderMessageSink* m_messageSink = nullptr;
     EncoderBusyIndicator* m_busyIndicator = nullptr;

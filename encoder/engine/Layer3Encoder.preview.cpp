@@ -1,30 +1,44 @@
-// The compression preview's worker: about the first five seconds of the input's data encoded into
-// the chosen format, kept in memory and played through the wave mapper, which decodes them with an
-// installed codec.
+// The compression preview on the engine's worker (CompressionPreview.h), played through the wave
+// output and reported to the preview dialog on the main thread.
 
 #include "engine/Layer3Encoder.h"
 
-#include "engine/ConversionStream.h"
+#include "engine/CompressionPreview.h"
 #include "engine/StringTable.h"
-#include "waveout/WaveOut.h"
+#include "engine/WaveOutPreviewSink.h"
 
-#include <algorithm>
-#include <cstring>
-#include <optional>
+// The preview's reports, carried to its dialog; a failure shown through ReportError.
+class CLayer3Encoder::PreviewReporterFor final : public PreviewReporter {
+public:
+    PreviewReporterFor(CLayer3Encoder& engine, EncoderPreviewDialog& dialog)
+        : engine_(engine)
+        , dialog_(dialog)
+    {
+    }
+    void SetRange(int maximum) override
+    {
+        engine_.PostToMainThread([&dialog = dialog_, maximum] { dialog.ProgressBar().SetRange(0, maximum); });
+    }
+    void SetPosition(int position) override
+    {
+        engine_.PostToMainThread([&dialog = dialog_, position] { dialog.ProgressBar().SetPosition(position); });
+    }
+    void Failed(int messageId) override { engine_.ReportError(messageId); }
+    void Playing() override
+    {
+        engine_.PostToMainThread([&dialog = dialog_] { dialog.SetStatusText(QStringLiteral("Status: Playing...")); });
+    }
 
-namespace {
-
-constexpr std::uint64_t PreviewSeconds = 5;
-// However short the slice, the preview plays this long unless it is cancelled.
-constexpr auto PlaybackWait = std::chrono::milliseconds(5500);
-
-} // namespace
+private:
+    CLayer3Encoder& engine_;
+    EncoderPreviewDialog& dialog_;
+};
 
 bool CLayer3Encoder::PreparePreview()
 {
-    if (m_running || m_inputName.isEmpty())
+    if (m_running || m_input.Name().isEmpty())
         return false;
-    if (m_formatList.empty()) {
+    if (FormatCount() == 0) {
         ShowMessage(IdsNoFormats);
         return false;
     }
@@ -46,98 +60,27 @@ bool CLayer3Encoder::StartPreview(EncoderPreviewDialog& dialog)
 
 void CLayer3Encoder::StartPreviewWorker(EncoderPreviewDialog& dialog)
 {
+    PreviewJob job{m_input.Format(), m_input.DataLength(), m_input.TakeFile(),
+                   Formats()[static_cast<std::size_t>(m_formatIndex)]};
     m_running = true;
-    m_worker.reset(QThread::create([this, &dialog] { PreviewWorker(dialog); }));
+    m_worker.reset(QThread::create([this, &dialog, job = std::move(job)]() mutable {
+        PreviewWorker(dialog, std::move(job));
+    }));
     m_worker->start(QThread::NormalPriority);
 }
 
-void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog)
+void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job)
 {
-    const FormatRecord format = m_formatList[static_cast<std::size_t>(m_formatIndex)];
-    // In 64 bits: a byte rate of a few hundred MB/s would wrap five seconds of it in 32.
-    const std::uint64_t inputBudget = std::uint64_t(m_inputFormat.avgBytesPerSec) * PreviewSeconds;
-    const std::uint64_t outputBudget = std::uint64_t(format.ByteRate()) * PreviewSeconds;
-
-    PostToMainThread([&dialog, input = m_inputName, name = FormatName(m_formatIndex)] {
+    PostToMainThread([&dialog, input = m_input.Name(), name = FormatName(m_formatIndex)] {
         dialog.SetStatusText(QStringLiteral("Status: Preparing Preview..."));
         dialog.SetInputText(input);
         dialog.SetFormatText(name);
     });
-    // The whole range, not cut to 16 bits.
-    const auto blocks = static_cast<int>(std::min<std::uint64_t>(m_dataLength, inputBudget)
-                                         / ConversionStream::SourceBlockSize);
-    PostToMainThread([&dialog, blocks] { dialog.ProgressBar().SetRange(0, blocks); });
-
     {
-        ConversionStream stream;
-        std::vector<std::uint8_t> slice;
-        if (!stream.Open(m_inputFormat, format))
-            ReportError(IdsConversionFailed);
-        else if (PrepareSlice(dialog, stream, inputBudget, outputBudget, slice))
-            PlaySlice(dialog, format, slice);
+        WaveOutPreviewSink sink;
+        PreviewReporterFor reporter(*this, dialog);
+        CompressionPreview(std::move(job), sink, reporter, CancelEvent).Run();
     }
-    m_inputFile.Close();
     m_running = false;
     PostToMainThread([&dialog] { dialog.End(); });
-}
-
-bool CLayer3Encoder::PrepareSlice(EncoderPreviewDialog& dialog, ConversionStream& stream, std::uint64_t inputBudget,
-                                  std::uint64_t outputBudget, std::vector<std::uint8_t>& slice)
-{
-    std::uint32_t remaining = m_dataLength;
-    // Reads up to `size` bytes of the data into the source buffer behind `offset`.
-    const auto read = [&](std::uint32_t offset, std::uint32_t size) -> std::optional<std::uint32_t> {
-        const auto n = m_inputFile.Read(stream.Source() + offset, std::min(size, remaining));
-        if (!n)
-            return std::nullopt;
-        remaining -= static_cast<std::uint32_t>(*n);
-        return static_cast<std::uint32_t>(*n);
-    };
-
-    auto n = read(0, ConversionStream::SourceBlockSize);
-    std::uint32_t sourceLength = n.value_or(0);
-    std::uint64_t consumed = 0;
-    int position = 0;
-    while (n) {
-        // The codec's results are not tested: a conversion that fails produces nothing.
-        stream.Convert(sourceLength, *n == 0);
-        const auto produced = stream.Produced();
-        if (*n == 0 && produced.empty())
-            return true;
-        // What goes beyond the output budget is dropped.
-        const auto copied = std::min<std::uint64_t>(produced.size(), outputBudget - slice.size());
-        slice.insert(slice.end(), produced.begin(), produced.begin() + static_cast<std::ptrdiff_t>(copied));
-        if (slice.size() >= outputBudget)
-            return true;
-        const std::uint32_t used = stream.SourceUsed();
-        const std::uint32_t leftover = sourceLength - used;
-        std::memmove(stream.Source(), stream.Source() + used, leftover);
-        n = read(leftover, used);
-        if (!n)
-            break;
-        sourceLength = leftover + *n;
-        consumed += *n;
-        if (consumed >= inputBudget)
-            return true;
-        PostToMainThread([&dialog, at = position++] { dialog.ProgressBar().SetPosition(at); });
-        if (CancelEvent.Wait(std::chrono::milliseconds(0)))
-            return false;
-    }
-    // A read that failed, not the end of the data.
-    ReportError(IdsInputNotRead);
-    return false;
-}
-
-void CLayer3Encoder::PlaySlice(EncoderPreviewDialog& dialog, const FormatRecord& format,
-                               const std::vector<std::uint8_t>& slice)
-{
-    WaveOut output;
-    // No driver that decodes the format: no sound and no message.
-    if (output.open(format.format) != WaveOutResult::Ok)
-        return;
-    PostToMainThread([&dialog] { dialog.SetStatusText(QStringLiteral("Status: Playing...")); });
-    output.write(slice);
-    CancelEvent.Wait(PlaybackWait);
-    output.reset();
-    output.close();
 }
