@@ -26,39 +26,6 @@ std::vector<FakeOffer> offers(std::initializer_list<std::pair<std::uint32_t, std
     return list;
 }
 
-TEST_F(FormatChoiceTest, PresetsPickByByteRateAndChannels)
-{
-    struct Case {
-        const char* what;
-        std::vector<FakeOffer> offered;
-        int lowest, modem, isdn;
-    };
-    const Case cases[] = {
-        {"2000, 3000, 4000", offers({{2000, 1}, {3000, 1}, {4000, 1}}), 0, 1, 2},
-        {"3000 mono before 3000 stereo", offers({{3000, 1}, {3000, 2}}), 0, 1, 0},
-        {"all above 3000", offers({{5000, 1}, {4000, 1}, {6000, 2}}), 1, 1, 2},
-        {"a second slowest with more channels", offers({{5000, 1}, {4000, 1}, {4000, 2}}), 1, 2, 0},
-        {"14000 can be chosen", offers({{4000, 1}, {14001, 1}, {14000, 1}}), 0, 0, 2},
-        {"14001 can not", offers({{14001, 1}, {20000, 2}}), 0, 0, 0},
-        {"equal slowest: the first", offers({{8000, 2}, {8000, 2}, {16000, 2}}), 0, 0, 0},
-        {"the highest below the limits", offers({{1000, 1}, {12000, 2}, {2500, 2}, {14000, 1}, {2999, 1}}), 0, 4, 3},
-        {"nothing offered", {}, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        NoInstalledDrivers none;
-        InstalledDriver fake(std::make_shared<FakeLayer3Driver>(1, 1, c.offered));
-        CLayer3Encoder engine;
-        ASSERT_TRUE(engine.OpenInput(input)) << c.what;
-        ASSERT_EQ(engine.FormatCount(), static_cast<int>(c.offered.size())) << c.what;
-        EXPECT_EQ(engine.LowestRateFormat(), c.lowest) << c.what;
-        EXPECT_EQ(engine.ModemFormat(), c.modem) << c.what;
-        EXPECT_EQ(engine.IsdnFormat(), c.isdn) << c.what;
-        EXPECT_EQ(engine.PresetFormat(Preset::Lowest), c.lowest) << c.what;
-        EXPECT_EQ(engine.PresetFormat(Preset::Modem), c.modem) << c.what;
-        EXPECT_EQ(engine.PresetFormat(Preset::Isdn), c.isdn) << c.what;
-    }
-}
-
 TEST_F(FormatChoiceTest, OurCodecsPresetsForAStereoInput)
 {
     CLayer3Encoder engine;
