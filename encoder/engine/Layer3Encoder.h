@@ -98,7 +98,7 @@ public:
 
 private:
     class RunReporter;
-    class PreviewReporterFor;
+    class PreviewDialogReporter;
 
     bool OutputIsInput() const;
     void WaitForWorker();

@@ -8,9 +8,9 @@
 #include "engine/WaveOutPreviewSink.h"
 
 // The preview's reports, carried to its dialog; a failure shown through ReportError.
-class CLayer3Encoder::PreviewReporterFor final : public PreviewReporter {
+class CLayer3Encoder::PreviewDialogReporter final : public PreviewReporter {
 public:
-    PreviewReporterFor(CLayer3Encoder& engine, EncoderPreviewDialog& dialog)
+    PreviewDialogReporter(CLayer3Encoder& engine, EncoderPreviewDialog& dialog)
         : engine_(engine)
         , dialog_(dialog)
     {
@@ -78,7 +78,7 @@ void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job)
     });
     {
         WaveOutPreviewSink sink;
-        PreviewReporterFor reporter(*this, dialog);
+        PreviewDialogReporter reporter(*this, dialog);
         CompressionPreview(std::move(job), sink, reporter, CancelEvent).Run();
     }
     m_running = false;
