@@ -97,7 +97,7 @@ void TMainForm::CreateControls()
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
 
-    FileListView = new QTreeWidget(Panel1);
+    FileListView = new FileListTree(Panel1);
     FileListView->setObjectName(QStringLiteral("FileListView"));
     FileListView->setAccessibleName(QStringLiteral("MP3 files list"));
     FileListView->setRootIsDecorated(false);

@@ -7,6 +7,7 @@
 #include "filelist/ListTotals.h"
 #include "forms/FileAdder.h"
 #include "forms/FileList.h"
+#include "forms/widgets/FileListTree.h"
 #include "reader/Kelpie.h"
 
 #include <QMainWindow>
@@ -21,7 +22,6 @@ class QMenu;
 class QPlainTextEdit;
 class QStatusBar;
 class QToolBar;
-class QTreeWidget;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -66,7 +66,7 @@ public:
     QLabel* Label1; // "MP3 Info:"
     QPlainTextEdit* MPEGInfoMemo;
     QFrame* Panel1;
-    QTreeWidget* FileListView; // columns Name, Time, Size, Path, State
+    FileListTree* FileListView; // columns Name, Time, Size, Path, State
     QLabel* DragHintPanel;
 
     TMPEGAudio MPEGAudio; // the reader for every file added to the list

@@ -48,6 +48,7 @@ TMainForm::HeldRefresh::~HeldRefresh()
     if (--refresh.Holds > 0 || !refresh.Due)
         return;
     refresh.Due = false;
+    Form.FileListView->LayOutPendingRows(); // before the status bar: see FileListTree.h
     Form.UpdateStatusBar();
     if (refresh.PanelEntry)
         Form.ShowMpegInfo(*refresh.PanelEntry);
