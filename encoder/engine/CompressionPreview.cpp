@@ -4,8 +4,6 @@
 #include "engine/StringTable.h"
 
 #include <algorithm>
-#include <cstring>
-#include <optional>
 
 namespace {
 
@@ -43,23 +41,13 @@ void CompressionPreview::Run()
 
 bool CompressionPreview::MakeSlice(ConversionStream& stream)
 {
-    std::uint32_t remaining = m_job.dataLength;
-    // Reads up to `size` bytes of the data into the source buffer behind `offset`.
-    const auto read = [&](std::uint32_t offset, std::uint32_t size) -> std::optional<std::uint32_t> {
-        const auto n = m_job.input.Read(stream.Source() + offset, std::min(size, remaining));
-        if (!n)
-            return std::nullopt;
-        remaining -= static_cast<std::uint32_t>(*n);
-        return static_cast<std::uint32_t>(*n);
-    };
-
-    auto n = read(0, ConversionStream::SourceBlockSize);
-    std::uint32_t sourceLength = n.value_or(0);
+    DataReader data(m_job.input, m_job.dataLength, false);
+    auto n = stream.Fill(data);
     std::uint64_t consumed = 0;
     int position = 0;
     while (n) {
         // The codec's results are not tested: a conversion that fails produces nothing.
-        stream.Convert(sourceLength, *n == 0);
+        stream.Convert(*n == 0);
         const auto produced = stream.Produced();
         if (*n == 0 && produced.empty())
             return true;
@@ -68,13 +56,9 @@ bool CompressionPreview::MakeSlice(ConversionStream& stream)
         m_slice.insert(m_slice.end(), produced.begin(), produced.begin() + static_cast<std::ptrdiff_t>(copied));
         if (m_slice.size() >= m_outputBudget)
             return true;
-        const std::uint32_t used = stream.SourceUsed();
-        const std::uint32_t leftover = sourceLength - used;
-        std::memmove(stream.Source(), stream.Source() + used, leftover);
-        n = read(leftover, used);
+        n = stream.Fill(data);
         if (!n)
             break;
-        sourceLength = leftover + *n;
         consumed += *n;
         if (consumed >= m_inputBudget)
             return true;

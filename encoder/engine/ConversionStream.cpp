@@ -1,5 +1,7 @@
 #include "engine/ConversionStream.h"
 
+#include <cstring>
+
 ConversionStream::~ConversionStream()
 {
     if (header_.status & ACMSTREAMHEADER_STATUSF_PREPARED)
@@ -24,9 +26,21 @@ bool ConversionStream::Open(const PcmFormat& source, const FormatRecord& format)
     return acmStreamPrepareHeader(stream_, header_) == AcmResult::Ok;
 }
 
-bool ConversionStream::Convert(std::uint32_t length, bool end)
+std::optional<std::uint32_t> ConversionStream::Fill(DataReader& data)
 {
-    header_.sourceLength = length;
+    const std::uint32_t used = std::min(header_.sourceLengthUsed, pending_);
+    pending_ -= used;
+    std::memmove(source_.data(), source_.data() + used, pending_);
+    header_.sourceLengthUsed = 0;
+    const auto n = data.Read(source_.data() + pending_, SourceBlockSize - pending_);
+    if (n)
+        pending_ += *n;
+    return n;
+}
+
+bool ConversionStream::Convert(bool end)
+{
+    header_.sourceLength = pending_;
     const std::uint32_t flags = end ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
     return acmStreamConvert(stream_, header_, flags) == AcmResult::Ok;
 }

@@ -4,7 +4,6 @@
 #include "engine/StringTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
@@ -71,24 +70,13 @@ void EncodeRun::Run()
 
 int EncodeRun::Convert(ConversionStream& stream, OutputWriter& output)
 {
-    std::uint32_t remaining = m_job.dataLength;
-    // Reads up to `size` bytes of the data into the source buffer behind `offset`.
-    const auto read = [&](std::uint32_t offset, std::uint32_t size) -> std::optional<std::uint32_t> {
-        const auto n = m_job.input.Read(stream.Source() + offset, m_job.toEnd ? size : std::min(size, remaining));
-        if (!n)
-            return std::nullopt;
-        if (!m_job.toEnd)
-            remaining -= static_cast<std::uint32_t>(*n);
-        return static_cast<std::uint32_t>(*n);
-    };
-
+    DataReader data(m_job.input, m_job.dataLength, m_job.toEnd);
     int position = 0;
-    auto n = read(0, ConversionStream::SourceBlockSize);
+    auto n = stream.Fill(data);
     if (!n)
         return IdsInputNotRead;
-    std::uint32_t sourceLength = *n;
     for (;;) {
-        if (!stream.Convert(sourceLength, *n == 0))
+        if (!stream.Convert(*n == 0))
             return IdsConversionFailed;
         m_converted += stream.SourceUsed();
         const auto produced = stream.Produced();
@@ -96,13 +84,9 @@ int EncodeRun::Convert(ConversionStream& stream, OutputWriter& output)
             return 0;
         if (!output.WriteData(produced.data(), produced.size()))
             return IdsOutputIncomplete;
-        const std::uint32_t used = stream.SourceUsed();
-        const std::uint32_t leftover = sourceLength - used;
-        std::memmove(stream.Source(), stream.Source() + used, leftover);
-        n = read(leftover, used);
+        n = stream.Fill(data);
         if (!n)
             return IdsInputNotRead;
-        sourceLength = leftover + *n;
         m_reporter.SetPosition(++position);
         if (m_cancel.Wait(std::chrono::milliseconds(0)))
             return 0;
