@@ -11,6 +11,7 @@
 #include "engine/FormatRecord.h"
 #include "engine/PcmFormat.h"
 #include "engine/PreviewSink.h"
+#include "engine/ProgressReporter.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,12 +29,8 @@ struct PreviewJob {
 
 // What a preview tells, on its thread: the blocks of the slice to read, then each block read
 // (counted from 0), a failure once at most, and when the playing starts.
-class PreviewReporter {
+class PreviewReporter : public ProgressReporter {
 public:
-    virtual ~PreviewReporter() = default;
-    virtual void SetRange(int maximum) = 0;
-    virtual void SetPosition(int position) = 0;
-    virtual void Failed(int messageId) = 0;
     virtual void Playing() = 0;
 };
 

@@ -9,7 +9,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 } // namespace
 
-EncodeRun::EncodeRun(EncodeJob job, EncodeReporter& reporter, AutoResetEvent& cancel)
+EncodeRun::EncodeRun(EncodeJob job, ProgressReporter& reporter, AutoResetEvent& cancel)
     : m_job(std::move(job))
     , m_reporter(reporter)
     , m_cancel(cancel)

@@ -1,8 +1,10 @@
 #pragma once
 // An encoding run: the input's "data" chunk converted block by block into a Layer-3 format and
 // written as a raw stream or a RIFF wave file (OutputWriter.h). It runs on the thread that calls
-// Run, from start to end, and tells its progress and its failure through an EncodeReporter; it
-// shows nothing. A set cancel event ends it after the block under way, with a valid output.
+// Run, from start to end, and tells its progress and its failure through a ProgressReporter: the
+// blocks of the data to come (0 for a stream, whose length is not known), the blocks converted so
+// far, and 0 once the run is over. It shows nothing. A set cancel event ends it after the block under
+// way, with a valid output.
 
 #include "acm/Acm.h"
 #include "engine/AutoResetEvent.h"
@@ -10,6 +12,7 @@
 #include "engine/FormatRecord.h"
 #include "engine/OutputWriter.h"
 #include "engine/PcmFormat.h"
+#include "engine/ProgressReporter.h"
 #include "engine/TagTexts.h"
 
 #include <QString>
@@ -31,21 +34,10 @@ struct EncodeJob {
     TagTexts tags;      // none when the output is to carry none
 };
 
-// What a run tells, on the run's thread.
-class EncodeReporter {
-public:
-    virtual ~EncodeReporter() = default;
-    // Blocks of the data to come (0 for a stream, whose length is not known), then the blocks
-    // converted so far, and 0 once the run is over.
-    virtual void SetRange(int maximum) = 0;
-    virtual void SetPosition(int position) = 0;
-    // Once at most, at the end: the message of what went wrong.
-    virtual void Failed(int messageId) = 0;
-};
 
 class EncodeRun {
 public:
-    EncodeRun(EncodeJob job, EncodeReporter& reporter, AutoResetEvent& cancel);
+    EncodeRun(EncodeJob job, ProgressReporter& reporter, AutoResetEvent& cancel);
 
     // The whole run; the input is closed and the output in place or given up when it returns.
     void Run();
@@ -61,7 +53,7 @@ private:
     std::uint32_t EncodedFrames(const std::optional<AcmStreamTally>& tally) const;
 
     EncodeJob m_job;
-    EncodeReporter& m_reporter;
+    ProgressReporter& m_reporter;
     AutoResetEvent& m_cancel;
     std::uint64_t m_converted = 0; // bytes of the data the codec has taken
 };

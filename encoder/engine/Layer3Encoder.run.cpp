@@ -8,7 +8,7 @@
 #include <filesystem>
 
 // The run's reports: the progress to the engine's bar, a failure shown through ReportError.
-class CLayer3Encoder::RunReporter final : public EncodeReporter {
+class CLayer3Encoder::RunReporter final : public ProgressReporter {
 public:
     explicit RunReporter(CLayer3Encoder& engine)
         : engine_(engine)

@@ -16,7 +16,7 @@
 
 namespace {
 
-class RecordingReporter : public EncodeReporter {
+class RecordingReporter : public ProgressReporter {
 public:
     void SetRange(int maximum) override { ranges.push_back(maximum); }
     void SetPosition(int position) override
