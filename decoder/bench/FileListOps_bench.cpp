@@ -3,11 +3,11 @@
 // same change, side by side: each command until the window has handled every event it caused (the
 // status bar and the information panel refreshed, the list repainted); once with the information
 // panel hidden, once shown.
+#include "app/Startup.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchWindows.h"
 #include "desktop/BriskoIcons.h"
 #include "desktop/Forms.h"
-#include "app/Startup.h"
 #include "filelist/FileEntryReader.h"
 #include "filelist/FileListTexts.h"
 #include "filelist/FileNameRules.h"

@@ -4,8 +4,8 @@
 // engine tells it.
 
 #include "acm/Acm.h"
-#include "settings/ChooserFolders.h"
 #include "engine/EngineInterfaces.h"
+#include "settings/ChooserFolders.h"
 
 #include <QDialog>
 #include <QIcon>

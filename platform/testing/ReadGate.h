@@ -6,8 +6,8 @@
 // and so does the gate's end. The test's own thread is never held. Reads wait one at a time: while
 // one is held, a read of another of the files that reaches its offset waits behind it.
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>

@@ -3,10 +3,10 @@
 
 #include "filelist/FileEntryReader.h"
 #include "filelist/FileParam.h"
+#include "forms/widgets/DirLabel.h"
 #include "playback/PlaybackTexts.h"
 #include "reader/Kelpie.h"
 #include "settings/BriskoComm.h"
-#include "forms/widgets/DirLabel.h"
 #include "testing/MonitorRecorder.h"
 #include "testing/MpegTestFiles.h"
 #include "testing/Recorders.h"

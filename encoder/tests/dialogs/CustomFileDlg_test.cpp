@@ -5,12 +5,12 @@
 #include "dialogs/ResourceIds.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

@@ -7,9 +7,9 @@
 #include "dialogs/ResourceIds.h"
 #include "engine/Layer3Encoder.h"
 #include "engine/StringTable.h"
+#include "testing/ReadGate.h"
 #include "testing/WaveCheck.h"
 #include "tests/dialogs/DialogRecorders.h"
-#include "testing/ReadGate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>

@@ -16,8 +16,8 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 QString besideTests(const char* file)
