@@ -3,7 +3,6 @@
 #include "riff/ChunkReader.h"
 #include "riff/InfoList.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -32,57 +31,28 @@ QByteArray WholeCharacters(QByteArray text)
     return text;
 }
 
-QByteArray ReadText(riff::ChunkReader& reader, const riff::Chunk& chunk)
-{
-    QByteArray text(static_cast<qsizetype>(std::min<std::uint64_t>(chunk.size, MaxInfoTextBytes)), '\0');
-    const auto read = reader.read(text.data(), static_cast<std::size_t>(text.size()));
-    if (!read)
-        return {};
-    text.truncate(static_cast<qsizetype>(*read));
-    return chunk.size > MaxInfoTextBytes ? WholeCharacters(std::move(text)) : text;
-}
-
-// The chunk lies inside `parent` (its header does, as a search finds it).
-bool Inside(const riff::Chunk& chunk, const riff::Chunk& parent)
-{
-    return chunk.size <= parent.dataOffset + parent.size - chunk.dataOffset;
-}
-
-TagTexts ReadTexts(riff::ChunkReader& reader, const riff::Chunk& list)
-{
-    TagTexts tags;
-    QString partNumber;
-    riff::Chunk chunk;
-    while (reader.next(chunk, list) && Inside(chunk, list)) {
-        QString* field = chunk.id == riff::fourCC("IPRT") ? &partNumber : nullptr;
-        for (const auto& [id, member] : WrittenFields)
-            if (chunk.id == id)
-                field = &(tags.*member);
-        if (field && field->isEmpty())
-            *field = TagTextFromBytes(ReadText(reader, chunk));
-        reader.ascend(chunk);
-    }
-    if (tags.track.isEmpty())
-        tags.track = partNumber;
-    return tags;
-}
-
 } // namespace
 
 TagTexts ReadInfoList(riff::ChunkReader& reader, const riff::Chunk& form)
 {
-    reader.seek(form.dataOffset + 4);
-    riff::Chunk list;
-    while (reader.descend(list, form, riff::fourCC("LIST"))) {
-        unsigned char type[4];
-        const auto read = reader.read(type, sizeof type);
-        if (!read || *read < sizeof type || list.size < 4)
-            return {};
-        if (std::equal(type, type + 4, "INFO") && Inside(list, form))
-            return ReadTexts(reader, list);
-        reader.ascend(list);
-    }
-    return {};
+    TagTexts tags;
+    const auto list = riff::findInfoList(reader, form);
+    if (!list)
+        return tags;
+    QString partNumber;
+    riff::forEachInfoText(reader, *list, MaxInfoTextBytes, [&](riff::InfoText&& info) {
+        QString* field = info.id == riff::fourCC("IPRT") ? &partNumber : nullptr;
+        for (const auto& [id, member] : WrittenFields)
+            if (info.id == id)
+                field = &(tags.*member);
+        if (!field || !field->isEmpty())
+            return;
+        const QByteArray text = QByteArray::fromStdString(info.text);
+        *field = TagTextFromBytes(info.cut ? WholeCharacters(text) : text);
+    });
+    if (tags.track.isEmpty())
+        tags.track = partNumber;
+    return tags;
 }
 
 QByteArray InfoListChunk(const TagTexts& tags)

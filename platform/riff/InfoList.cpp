@@ -8,8 +8,6 @@ namespace riff {
 
 namespace {
 
-constexpr std::uint64_t MostListBytes = 1 << 20;
-
 void put32(std::string& out, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -20,6 +18,12 @@ std::uint32_t get32(const char* p)
 {
     const auto byte = [p](int i) { return std::uint32_t(std::uint8_t(p[i])); };
     return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
+
+// The chunk lies inside `parent` (its header does, as a search finds it).
+bool inside(const Chunk& chunk, const Chunk& parent)
+{
+    return chunk.size <= parent.dataOffset + parent.size - chunk.dataOffset;
 }
 
 } // namespace
@@ -48,34 +52,48 @@ std::string infoListChunk(const InfoTexts& texts)
     return chunk + body;
 }
 
-std::optional<InfoTexts> parseInfoList(std::span<const char> contents)
+std::optional<Chunk> findInfoList(ChunkReader& reader, const Chunk& form)
 {
-    if (contents.size() < 4 || get32(contents.data()) != fourCC("INFO"))
-        return std::nullopt;
-    InfoTexts texts;
-    for (std::size_t at = 4; contents.size() - at >= 8;) {
-        const std::uint32_t id = get32(contents.data() + at);
-        const std::size_t stated = get32(contents.data() + at + 4);
-        const std::size_t length = std::min(stated, contents.size() - at - 8);
-        const std::string_view text(contents.data() + at + 8, length);
-        texts.push_back({id, std::string(text.substr(0, text.find('\0')))});
-        if (stated + (stated & 1) > contents.size() - at - 8)
-            break;
-        at += 8 + stated + (stated & 1);
+    reader.seek(form.dataOffset + 4);
+    Chunk list;
+    while (reader.descend(list, form, fourCC("LIST"))) {
+        char type[4];
+        const auto read = reader.read(type, sizeof type);
+        if (read && *read == sizeof type && list.size >= 4 && get32(type) == fourCC("INFO") && inside(list, form))
+            return list;
+        reader.ascend(list);
     }
-    return texts;
+    return std::nullopt;
+}
+
+bool forEachInfoText(ChunkReader& reader, const Chunk& list, std::size_t mostTextBytes,
+                     const std::function<void(InfoText&&)>& take)
+{
+    char type[4];
+    reader.seek(list.dataOffset);
+    const auto read = reader.read(type, sizeof type);
+    if (list.id != fourCC("LIST") || list.size < 4 || !read || *read < sizeof type || get32(type) != fourCC("INFO"))
+        return false;
+    Chunk chunk;
+    while (reader.next(chunk, list) && inside(chunk, list)) {
+        InfoText info{chunk.id, std::string(std::size_t(std::min<std::uint64_t>(chunk.size, mostTextBytes)), '\0')};
+        const auto count = reader.read(info.text.data(), info.text.size());
+        info.text.resize(count ? *count : 0);
+        const std::size_t zero = info.text.find('\0');
+        info.cut = zero == std::string::npos && chunk.size > mostTextBytes;
+        info.text.resize(std::min(zero, info.text.size()));
+        take(std::move(info));
+        reader.ascend(chunk);
+    }
+    return true;
 }
 
 std::optional<InfoTexts> readInfoList(ChunkReader& reader, const Chunk& list)
 {
-    if (list.id != fourCC("LIST") || list.size > MostListBytes)
+    InfoTexts texts;
+    if (!forEachInfoText(reader, list, MostInfoTextBytes, [&](InfoText&& text) { texts.push_back(std::move(text)); }))
         return std::nullopt;
-    std::string contents(list.size, '\0');
-    reader.seek(list.dataOffset);
-    const auto count = reader.read(contents.data(), contents.size());
-    if (!count || *count < contents.size())
-        return std::nullopt;
-    return parseInfoList(contents);
+    return texts;
 }
 
 } // namespace riff
