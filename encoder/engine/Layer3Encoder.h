@@ -104,7 +104,7 @@ private:
     void WaitForWorker();
     // The preview's checks and the input reopened; the worker's body.
     bool PreparePreview();
-    void PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job);
+    void PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job, const QString& input, const QString& name);
 
     // Main thread only.
     void ShowMessage(int messageId);

@@ -63,15 +63,18 @@ void CLayer3Encoder::StartPreviewWorker(EncoderPreviewDialog& dialog)
     PreviewJob job{m_input.Format(), m_input.DataLength(), m_input.TakeFile(),
                    Formats()[static_cast<std::size_t>(m_formatIndex)]};
     m_running = true;
-    m_worker.reset(QThread::create([this, &dialog, job = std::move(job)]() mutable {
-        PreviewWorker(dialog, std::move(job));
-    }));
+    // The texts are taken here, on the main thread, which alone changes the input.
+    m_worker.reset(QThread::create(
+        [this, &dialog, job = std::move(job), input = m_input.Name(), name = FormatName(m_formatIndex)]() mutable {
+            PreviewWorker(dialog, std::move(job), input, name);
+        }));
     m_worker->start(QThread::NormalPriority);
 }
 
-void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job)
+void CLayer3Encoder::PreviewWorker(EncoderPreviewDialog& dialog, PreviewJob job, const QString& input,
+                                   const QString& name)
 {
-    PostToMainThread([&dialog, input = m_input.Name(), name = FormatName(m_formatIndex)] {
+    PostToMainThread([&dialog, input, name] {
         dialog.SetStatusText(QStringLiteral("Status: Preparing Preview..."));
         dialog.SetInputText(input);
         dialog.SetFormatText(name);
